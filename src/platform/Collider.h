@@ -1,0 +1,77 @@
+#pragma once
+// Trigger volumes. A pair of colliders overlaps when at least one is a trigger and at least one
+// belongs to a moving body (an object, or an ancestor, with a Rigidbody), as in the engines game
+// programmers know: two seat volumes never report each other. Overlaps are found in one step of
+// the tick and delivered after it from a buffer, to every component of both objects:
+// OnTriggerEnter the first tick of an overlap, OnTriggerStay every tick it lasts (the first
+// included), OnTriggerExit the tick it ends. A collider that is disabled, deactivated or destroyed
+// while inside ends its overlaps: the other side gets OnTriggerExit (a dying or inactive side
+// gets nothing, since its components no longer run).
+#include "platform/Component.h"
+#include "platform/MathTypes.h"
+
+namespace cab {
+
+struct Bounds {
+    Vector3 min{0, 0, 0};
+    Vector3 max{0, 0, 0};
+    Vector3 center() const { return (min + max) * 0.5f; }
+    Vector3 size() const { return max - min; }
+    bool Intersects(const Bounds& o) const {
+        return min.x <= o.max.x && max.x >= o.min.x && min.y <= o.max.y && max.y >= o.min.y && min.z <= o.max.z &&
+               max.z >= o.min.z;
+    }
+};
+
+class Collider : public Component {
+public:
+    bool isTrigger = false;
+    Vector3 center{0, 0, 0};
+
+    // World-space bounding box.
+    virtual Bounds bounds() const = 0;
+    // Exact overlap test against another collider whose bounds intersect this one's.
+    virtual bool Overlaps(const Collider& other) const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    CAB_COMPONENT(Collider, Component) {
+        t.Field("isTrigger", &Collider::isTrigger);
+        t.Field("center", &Collider::center);
+    }
+
+private:
+    friend class TriggerSystem;
+    int systemIndex_ = -1;
+    bool dynamic_ = false;
+    Bounds cached_;
+};
+
+class BoxCollider final : public Collider {
+public:
+    Vector3 size{1, 1, 1};
+    Bounds bounds() const override;
+    CAB_COMPONENT(BoxCollider, Collider) { t.Field("size", &BoxCollider::size); }
+};
+
+class SphereCollider final : public Collider {
+public:
+    float radius = 0.5f;
+    Bounds bounds() const override;
+    Vector3 worldCenter() const;
+    float worldRadius() const;
+    bool Overlaps(const Collider& other) const override;
+    CAB_COMPONENT(SphereCollider, Collider) { t.Field("radius", &SphereCollider::radius); }
+};
+
+// Marks a moving body: its colliders and those of its children are tested against all others.
+class Rigidbody final : public Component {
+public:
+    bool isKinematic = true;
+    void OnEnable() override;
+    void OnDisable() override;
+    CAB_COMPONENT(Rigidbody, Component) { t.Field("isKinematic", &Rigidbody::isKinematic); }
+};
+
+}  // namespace cab

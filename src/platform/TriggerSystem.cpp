@@ -1,0 +1,132 @@
+#include "platform/TriggerSystem.h"
+
+#include <algorithm>
+
+#include "platform/Collider.h"
+#include "platform/SceneObject.h"
+
+namespace cab {
+
+namespace {
+bool HasBody(const Collider& c) {
+    for (Transform* t = &c.transform(); t; t = t->parent()) {
+        auto* rb = t->gameObject().GetComponent<Rigidbody>();
+        if (rb && rb->isActiveAndEnabled()) return true;
+    }
+    return false;
+}
+}  // namespace
+
+void TriggerSystem::Register(Collider& c) {
+    if (c.systemIndex_ >= 0) return;
+    c.systemIndex_ = static_cast<int>(colliders_.size());
+    colliders_.push_back(&c);
+    bodiesDirty_ = true;
+}
+
+void TriggerSystem::Unregister(Collider& c) {
+    if (c.systemIndex_ < 0) return;
+    int idx = c.systemIndex_;
+    colliders_[idx] = colliders_.back();
+    colliders_[idx]->systemIndex_ = idx;
+    colliders_.pop_back();
+    c.systemIndex_ = -1;
+    bodiesDirty_ = true;
+    // End its overlaps now: the other side hears of it in the next delivery, or at once when this
+    // collider's object is being destroyed (it will not exist by then).
+    bool dying = c.gameObject().IsBeingDestroyed();
+    for (size_t i = 0; i < current_.size();) {
+        Pair& p = current_[i];
+        if (p.a.Id() == c.GetId() || p.b.Id() == c.GetId()) {
+            Event e{EventKind::Exit, p.a, p.b};
+            if (dying)
+                Deliver(e);
+            else
+                events_.push_back(e);
+            current_.erase(current_.begin() + static_cast<long>(i));
+        } else {
+            ++i;
+        }
+    }
+}
+
+void TriggerSystem::RefreshBodies() {
+    dynamic_.clear();
+    for (Collider* c : colliders_) {
+        c->dynamic_ = HasBody(*c);
+        if (c->dynamic_) dynamic_.push_back(c);
+    }
+    bodiesDirty_ = false;
+}
+
+void TriggerSystem::Step() {
+    if (bodiesDirty_) RefreshBodies();
+    for (Collider* c : colliders_) c->cached_ = c->bounds();
+
+    previous_.swap(current_);
+    current_.clear();
+    // Moving bodies against everything: seats never test against seats.
+    for (Collider* d : dynamic_) {
+        for (Collider* o : colliders_) {
+            if (o == d || (o->dynamic_ && o->GetId().index < d->GetId().index)) continue;  // dynamic pairs once
+            if (!d->isTrigger && !o->isTrigger) continue;
+            if (&o->gameObject() == &d->gameObject()) continue;
+            if (!d->cached_.Intersects(o->cached_) || !d->Overlaps(*o)) continue;
+            Pair p = d->GetId().index < o->GetId().index ? Pair{Ref<Collider>(d), Ref<Collider>(o)}
+                                                         : Pair{Ref<Collider>(o), Ref<Collider>(d)};
+            current_.push_back(p);
+        }
+    }
+    std::sort(current_.begin(), current_.end());
+
+    // Merge the sorted lists: new pairs enter, kept pairs stay, missing pairs exit.
+    size_t i = 0, j = 0;
+    while (i < current_.size() || j < previous_.size()) {
+        if (j >= previous_.size() || (i < current_.size() && current_[i].Key() < previous_[j].Key())) {
+            events_.push_back({EventKind::Enter, current_[i].a, current_[i].b});
+            events_.push_back({EventKind::Stay, current_[i].a, current_[i].b});
+            ++i;
+        } else if (i >= current_.size() || previous_[j].Key() < current_[i].Key()) {
+            events_.push_back({EventKind::Exit, previous_[j].a, previous_[j].b});
+            ++j;
+        } else {
+            events_.push_back({EventKind::Stay, current_[i].a, current_[i].b});
+            ++i;
+            ++j;
+        }
+    }
+    // Callbacks may enable, disable or destroy colliders; those only change the lists above.
+    for (size_t k = 0; k < events_.size(); ++k) Deliver(events_[k]);
+    events_.clear();
+}
+
+void TriggerSystem::Deliver(const Event& e) {
+    Collider* a = e.a.Get();
+    Collider* b = e.b.Get();
+    if (!a || !b) return;
+    auto send = [&](Collider& self, Collider& other) {
+        SceneObject& o = self.gameObject();
+        if (!o.activeInHierarchy() || o.IsBeingDestroyed()) return;
+        auto& comps = o.components();
+        for (size_t i = 0; i < comps.size(); ++i) {
+            Component* c = comps[i].get();
+            if (!(c->GetClass().lifecycleFlags & kHasTriggers)) continue;
+            switch (e.kind) {
+                case EventKind::Enter:
+                    c->OnTriggerEnter(other);
+                    break;
+                case EventKind::Stay:
+                    c->OnTriggerStay(other);
+                    break;
+                case EventKind::Exit:
+                    c->OnTriggerExit(other);
+                    break;
+            }
+            if (!e.a.Get() || !e.b.Get()) return;
+        }
+    };
+    send(*a, *b);
+    if ((a = e.a.Get()) && (b = e.b.Get())) send(*b, *a);
+}
+
+}  // namespace cab

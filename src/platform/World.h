@@ -1,0 +1,127 @@
+#pragma once
+// The world: every scene object, the fixed-step loop and its order.
+//
+// One tick (World::Tick), in this order:
+//   1. time advances by 1/60 s (scaled by Time::timeScale)
+//   2. pending Starts (components that became live since the last tick)
+//   3. trigger overlaps found, then enter/stay/exit delivered
+//   4. Update, in stable scene order (depth first over roots, components in order)
+//   5. due delayed calls (Invoke / InvokeRepeating)
+//   6. timed routines
+//   7. LateUpdate
+//   8. OnGUI (immediate-mode debug buttons)
+//   9. destroys requested during the tick (objects stay in their parent's children until here)
+//  10. the requested scene change, if any
+//
+// When a batch of objects is built (a scene load, an Instantiate), lifecycle calls wait until the
+// batch is complete; then every active object's Awake and OnEnable run in scene order, before any
+// Start. There is one World at a time in a process; game code reaches it through World::Current().
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Scheduler.h"
+#include "platform/SceneObject.h"
+#include "platform/TriggerSystem.h"
+
+namespace cab {
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World& Current();
+    static World* TryCurrent();
+
+    // A new active object under `parent` (nullptr: a root of the current scene).
+    SceneObject* CreateObject(std::string name, Transform* parent = nullptr);
+    // Deep clone of `original` (objects, components, serialized fields) under `parent`; references
+    // inside the clone point into the clone. The clone keeps the original's active flag.
+    SceneObject* Instantiate(const SceneObject& original, Transform* parent = nullptr);
+    // Marks an object or component for destruction at the end of the tick (or now, outside a tick).
+    void Destroy(Object* target);
+    void DestroyImmediate(SceneObject* target);
+    // Keeps a root object (and its children) across scene loads.
+    void DontDestroyOnLoad(SceneObject* object);
+
+    void Tick();
+    void Tick(int n) {
+        for (int i = 0; i < n; ++i) Tick();
+    }
+    bool InTick() const { return inTick_; }
+
+    // Runs `fn` after the current tick (at once when not in a tick). One request at a time: a
+    // later request replaces an earlier one, like a second scene load in the same frame.
+    void RequestAfterTick(std::function<void()> fn);
+    // Destroys every object that is not kept across loads, now, with OnDisable/OnDestroy.
+    void UnloadSceneObjects();
+
+    const std::vector<Transform*>& roots() const { return roots_; }
+    SceneObject* Find(std::string_view path) const;  // "A/B#2/C"; nullptr when none
+    SceneObject* FindWithTag(std::string_view tag) const;
+    std::vector<SceneObject*> FindAllWithComponent(const ClassInfo& type, bool includeInactive) const;
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        auto all = FindAllWithComponent(ClassOf<T>(), includeInactive);
+        return all.empty() ? nullptr : all.front()->GetComponent<T>();
+    }
+    size_t ObjectCount() const { return objects_.size(); }
+
+    // Batches: see the header comment. Nested batches run lifecycle when the outermost ends.
+    void BeginBatch();
+    void EndBatch();
+    // Drops everything created in the open batch without any lifecycle call (a refused load).
+    void AbortBatch();
+
+    Scheduler& scheduler() { return scheduler_; }
+    TriggerSystem& triggers() { return triggers_; }
+
+    // Internal hooks used by SceneObject and Component.
+    void OnComponentAdded(Component& c);
+    void OnActiveChanged(SceneObject& o);
+    void OnEnabledChanged(Component& c);
+    void OnHierarchyChanged(SceneObject& o, Transform* oldParent);
+    void MarkOrderDirty() { orderDirty_ = true; }
+
+private:
+    void AddRoot(Transform* t) { roots_.push_back(t); }
+    void RemoveRoot(Transform* t);
+    void RefreshHierarchy(SceneObject& o, bool parentActive);
+    void MakeLive(Component& c);
+    void MakeDead(Component& c);
+    void StopRoutinesBelow(SceneObject& o);
+    void RebuildOrder();
+    void RunStarts();
+    void ProcessDestroys();
+    void DestroyNow(SceneObject& o);
+    void DestroyComponentNow(Component& c);
+    void FreeObject(SceneObject& o);
+    void CallSafely(const char* what, Component& c, void (Component::*fn)());
+
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::vector<Transform*> roots_;
+    std::vector<Component*> updateOrder_, lateOrder_, guiOrder_;
+    std::vector<Ref<Component>> pendingStart_, pendingStartSwap_;
+    std::vector<Ref<Object>> destroyQueue_;
+    std::vector<SceneObject*> batchCreated_;
+    int batchDepth_ = 0;
+    bool orderDirty_ = true;
+    bool inTick_ = false;
+    std::function<void()> afterTick_;
+    Scheduler scheduler_;
+    TriggerSystem triggers_;
+};
+
+// Shorthands that read like the engines game code is written against.
+inline SceneObject* Instantiate(const SceneObject& original, Transform* parent = nullptr) {
+    return World::Current().Instantiate(original, parent);
+}
+inline void Destroy(Object* target) { World::Current().Destroy(target); }
+inline void DontDestroyOnLoad(SceneObject* o) { World::Current().DontDestroyOnLoad(o); }
+
+}  // namespace cab
