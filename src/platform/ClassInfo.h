@@ -15,6 +15,7 @@
 // files can find it by name. The same ClassInfo serves the scene loader, bound events and
 // buttons, Invoke/SendMessage, the field-ordered writers and the automation protocol.
 #include <functional>
+#include <tuple>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -128,8 +129,11 @@ public:
     template <class M, class C>
     TypeBuilder& Field(const char* name, M C::*member) {
         static_assert(std::is_base_of_v<C, T>);
-        info_.fields.push_back({name, &TypeOf<M>(), [member](void* self) -> void* { return &(Self(self)->*member); },
-                                nullptr});
+        FieldInfo f;
+        f.name = name;
+        f.type = &TypeOf<M>();
+        f.access = [member](void* self) -> void* { return &(Self(self)->*member); };
+        info_.fields.push_back(std::move(f));
         return *this;
     }
 
@@ -158,7 +162,11 @@ public:
 
     template <class M>
     TypeBuilder& StaticField(const char* name, M* address) {
-        info_.staticFields.push_back({name, &TypeOf<M>(), {}, address});
+        FieldInfo f;
+        f.name = name;
+        f.type = &TypeOf<M>();
+        f.address = address;
+        info_.staticFields.push_back(std::move(f));
         return *this;
     }
 
@@ -189,7 +197,7 @@ private:
         m.name = name;
         if constexpr (!std::is_void_v<R>) m.result = &TypeOf<std::decay_t<R>>();
         if constexpr (sizeof...(Args) == 1) {
-            using A = std::decay_t<Args...>;
+            using A = std::decay_t<std::tuple_element_t<0, std::tuple<Args...>>>;
             m.arg = MethodArgTraits<A>::kKind;
             static_assert(MethodArgTraits<A>::kKind != ArgKind::None, "unsupported method argument type");
             if constexpr (MethodArgTraits<A>::kKind == ArgKind::Reference) m.argClass = &MethodArgTraits<A>::Class();

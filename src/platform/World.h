@@ -68,7 +68,7 @@ public:
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
         auto all = FindAllWithComponent(ClassOf<T>(), includeInactive);
-        return all.empty() ? nullptr : all.front()->GetComponent<T>();
+        return all.empty() ? nullptr : all.front()->template GetComponent<T>();
     }
     size_t ObjectCount() const { return objects_.size(); }
 
