@@ -10,7 +10,7 @@
 namespace cab {
 
 class DataFolder {
-public:
+  public:
     // The folder, created on first use. SetOverride (from --data-dir) wins over the environment.
     static std::filesystem::path Path();
     static void SetOverride(std::optional<std::filesystem::path> dir);
@@ -18,13 +18,14 @@ public:
     // holders of open files in it (settings store, run log) know to reopen them. Cheap to poll.
     static std::uint64_t Generation();
     // A path inside the folder; a leading '/' in `relative` is allowed ("/EventLog.txt").
-    // Names that would leave the folder (absolute after the slash, "..") are refused with std::invalid_argument.
+    // Names that would leave the folder (absolute after the slash, "..") are refused with
+    // std::invalid_argument.
     static std::filesystem::path Resolve(std::string_view relative);
 };
 
 // File operations on absolute paths. Errors throw std::runtime_error with the path and the reason.
 class Files {
-public:
+  public:
     static bool Exists(const std::filesystem::path& p);
     static void Create(const std::filesystem::path& p);    // empty file, parent folders made
     static void Truncate(const std::filesystem::path& p);  // empties it (creates when missing)
