@@ -1,0 +1,36 @@
+#pragma once
+// What the game asks of the running application: opening a link, quitting, and facts about the
+// device. Thread-safe.
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace cab {
+
+class Application {
+  public:
+    using UrlOpener = std::function<bool(const std::string& url)>;
+
+    // Opens an https:, http:, mailto: or file: URL with the desktop's handler. Any other scheme,
+    // or a URL with spaces or control characters, is refused with an error line. The URL reaches
+    // the handler as one argument, never through a shell. Returns whether it was handed over.
+    static bool OpenURL(std::string_view url);
+    // Replaces the launcher (tests, other desktops); nullptr restores xdg-open.
+    static void SetUrlOpener(UrlOpener opener);
+    // The last URL handed to the launcher ("" when none).
+    static std::string LastOpenedURL();
+    // "file://" + the path, percent-encoded: the form OpenURL accepts for a local file.
+    static std::string FileURL(std::string_view absolutePath);
+
+    // Asks the main loop to stop after the current tick.
+    static void Quit();
+    static bool QuitRequested();
+    static void ClearQuitRequest();
+
+    static std::string DeviceModel();      // the machine's product name, or "Desktop"
+    static std::string OperatingSystem();  // "Linux 6.1.0-18-amd64 x86_64"
+    static std::string PersistentDataPath();
+    static std::string Platform();  // "Linux"
+};
+
+}  // namespace cab
