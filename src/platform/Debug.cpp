@@ -90,7 +90,8 @@ spdlog::level::level_enum ToSpdlog(LogLevel level) {
 }
 
 // The logger for the current data folder; a moved folder gets its run log reopened there.
-std::shared_ptr<spdlog::logger> CurrentLogger() {
+// `failure` receives why the run log could not be opened, once per folder.
+std::shared_ptr<spdlog::logger> CurrentLogger(std::string& failure) {
     auto& s = State();
     std::lock_guard lock(s.mutex);
     std::uint64_t generation = DataFolder::Generation();
@@ -98,7 +99,6 @@ std::shared_ptr<spdlog::logger> CurrentLogger() {
 
     s.generation = generation;
     std::vector<spdlog::sink_ptr> sinks{s.console};
-    std::string failure;
     try {
         auto file =
             std::make_shared<spdlog::sinks::basic_file_sink_mt>(DataFolder::Resolve(kRunLogName).string(),
@@ -106,13 +106,12 @@ std::shared_ptr<spdlog::logger> CurrentLogger() {
         file->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
         sinks.push_back(std::move(file));
     } catch (const std::exception& e) {
-        failure = e.what();
+        failure = std::string("run log unavailable, logging without it: ") + e.what();
     }
     s.logger = std::make_shared<spdlog::logger>("cabinora", sinks.begin(), sinks.end());
     s.logger->set_level(spdlog::level::trace);
     // Every line reaches the file at once: the run log matters most when the process dies.
     s.logger->flush_on(spdlog::level::trace);
-    if (!failure.empty()) s.logger->error("run log unavailable, logging to the console only: {}", failure);
     return s.logger;
 }
 
@@ -150,7 +149,10 @@ const char* Debug::LevelName(LogLevel level) {
 }
 
 void Debug::Write(LogLevel level, std::string_view text) {
-    CurrentLogger()->log(ToSpdlog(level), spdlog::string_view_t(text.data(), text.size()));
+    std::string failure;
+    auto logger = CurrentLogger(failure);
+    if (!failure.empty()) Write(LogLevel::Error, failure);
+    logger->log(ToSpdlog(level), spdlog::string_view_t(text.data(), text.size()));
 
     // A listener that logs still reaches the sinks, but cannot send the dispatch round in circles.
     if (dispatchDepth >= 4) return;
