@@ -10,7 +10,7 @@
 namespace cab {
 
 class DataFolder {
-  public:
+public:
     // The folder, created on first use. SetOverride (from --data-dir) wins over the environment.
     static std::filesystem::path Path();
     static void SetOverride(std::optional<std::filesystem::path> dir);
@@ -25,7 +25,7 @@ class DataFolder {
 
 // File operations on absolute paths. Errors throw std::runtime_error with the path and the reason.
 class Files {
-  public:
+public:
     static bool Exists(const std::filesystem::path& p);
     static void Create(const std::filesystem::path& p);    // empty file, parent folders made
     static void Truncate(const std::filesystem::path& p);  // empties it (creates when missing)
