@@ -1,0 +1,33 @@
+#pragma once
+// A trigger volume beside a seat. OrderPlace: the attendant takes the order; OrderReceived: the
+// attendant arrives to serve; JustTrigger: invokes Event. A passenger and its triggers are siblings,
+// the passenger first.
+#include "platform/BoundEvent.h"
+#include "platform/Component.h"
+#include "platform/Ref.h"
+#include "service/TriggerType.h"
+
+namespace cab {
+class AudioSource;
+class Collider;
+}  // namespace cab
+
+class CustomerBehavior;
+
+class ActionTrigger : public cab::Component {
+public:
+    int Index = 0;                // state id handed to the passenger by an OrderPlace trigger
+    cab::BoundEvent Event;        // JustTrigger: the attendant entered
+    cab::BoundEvent OnExit;       // OrderPlace/OrderReceived: any collider left
+    TriggerType triggerType = TriggerType::OrderPlace;
+    cab::Ref<CustomerBehavior> customerBehavior;
+    cab::Ref<cab::AudioSource> thanksSoumd;
+
+    void Start() override;
+    void OnTriggerEnter(cab::Collider& other) override;
+    void OnTriggerExit(cab::Collider& other) override;
+
+    void TriggerTypeCheck(TriggerType t);
+
+    CAB_COMPONENT(ActionTrigger, cab::Component);
+};

@@ -1,0 +1,24 @@
+#pragma once
+// Walks the attendant by the virtual axes "Horizontal" (x) and "Vertical" (z), at `speed` metres per
+// second of game time, kept inside the cabin walls [minBounds, maxBounds] on x and z. The object
+// also carries a Rigidbody and a collider tagged "Player", so the seat triggers see it.
+#include "platform/Component.h"
+#include "platform/MathTypes.h"
+
+class AttendantMover : public cab::Component {
+public:
+    float speed = 2.5f;
+    cab::Vector3 minBounds{-1, 0, -10};
+    cab::Vector3 maxBounds{1, 0, 10};
+
+    void Update() override;
+
+    // Moves by one frame of input (`horizontal`, `vertical` in -1..1), clamped inside the walls.
+    void Step(float horizontal, float vertical, float dt);
+
+    CAB_COMPONENT(AttendantMover, cab::Component) {
+        t.Field("speed", &AttendantMover::speed);
+        t.Field("minBounds", &AttendantMover::minBounds);
+        t.Field("maxBounds", &AttendantMover::maxBounds);
+    }
+};

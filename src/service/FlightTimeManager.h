@@ -1,0 +1,39 @@
+#pragma once
+// The flight clock. At the first time-out it may offer 60 s more for a rewarded video; at the final
+// time-out the panic bar decides: above 0.5 fails, otherwise the level completes with 1-3 stars.
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Ref.h"
+#include "platform/SceneObject.h"
+#include "service/TimeManager.h"
+
+namespace cab {
+class Text;
+}
+
+class FlightTimeManager : public cab::Component {
+public:
+    cab::Ref<cab::Text> FlightTimerSceneItem;
+    std::vector<float> flightTimeArray;    // seconds per level, by ConstantClass::LevelNumber
+    cab::Ref<cab::SceneObject> VideoPanel;  // first child's first child carries the offer label
+    TimeManager timer;
+    bool IsFailed = false;  // no (more) extra time: decide at the next time-out frame
+    static inline cab::Ref<FlightTimeManager> Instance;
+    int rwrd_value = 0;  // 1 once the extra time was granted this flight
+    int stars = 0;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    void Time_Reward();
+    void Cancel();
+    void StartTimerFunc();
+
+    CAB_COMPONENT(FlightTimeManager, cab::Component);
+
+private:
+    void DecideOutcome();
+    void RateFlight(float panic);
+};

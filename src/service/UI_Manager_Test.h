@@ -1,0 +1,35 @@
+#pragma once
+// The serve button, the two order counters (called but not taken; taken but not served) and the
+// delayed reveal of the movement controls.
+#include "platform/Component.h"
+#include "platform/Ref.h"
+#include "platform/SceneObject.h"
+
+namespace cab {
+class Button;
+class Text;
+}  // namespace cab
+
+class UI_Manager_Test : public cab::Component {
+public:
+    cab::Ref<cab::Button> Serve;
+    static inline cab::Ref<UI_Manager_Test> instance;
+    int newOrder = 0;
+    int PendingOrder = 0;
+    cab::Ref<cab::Text> newOrderText;
+    cab::Ref<cab::Text> PendingOrderText;
+    cab::Ref<cab::SceneObject> MovementControls;
+    cab::Ref<cab::SceneObject> SkipBtn;
+    cab::Ref<cab::SceneObject> OpenStore;
+
+    void Awake() override;
+    void Start() override;
+
+    void ActiveButton();
+    void SetNewOrderGenerationNotification(bool Add);
+    void SetPendingOrderNotification(bool Add);
+    void EnableControls();
+    void On_Control();
+
+    CAB_COMPONENT(UI_Manager_Test, cab::Component);
+};

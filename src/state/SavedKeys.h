@@ -1,0 +1,31 @@
+#pragma once
+// Every key the game writes to the SettingsStore, in one place, so no caller spells one by hand.
+// All values are 32-bit integers; the read default is the one noted beside each key.
+#include <string>
+#include <string_view>
+
+struct SavedKeys {
+    static constexpr std::string_view LevelToUnlock = "LevelToUnlock";  // default 0
+    static constexpr std::string_view Coins = "Coins";                  // default 0
+    static constexpr std::string_view RateUs = "RateUs";                // default 0
+    static constexpr std::string_view TUT = "TUT";                      // default 0
+    static constexpr std::string_view TUTDone = "TUTDone";              // tested for presence only
+    static constexpr std::string_view TD = "TD";                        // default 0
+    static constexpr std::string_view Cutscene = "Cutscene";            // default 0
+    static constexpr std::string_view SelectedAirline = "SelectedAirline";
+    static constexpr std::string_view Airline = "Airline";
+    static constexpr std::string_view RewardedAdCount = "RewardedAdCount";
+    static constexpr std::string_view TermsShown = "TermsShown";
+    static constexpr std::string_view userConsent = "userConsent";
+    static constexpr std::string_view InventoryInitialized = "InventoryInitialized";
+    static constexpr std::string_view isXPManagerInit = "isXPManagerInit";
+    static constexpr std::string_view XPManager_MaxLevelCap = "XPManager_MaxLevelCap";
+    static constexpr std::string_view XPManager_CurrentLevel = "XPManager_CurrentLevel";
+    static constexpr std::string_view XPManager_CurrentXP = "XPManager_CurrentXP";
+    static constexpr std::string_view XPManager_LevelUpXP = "XPManager_LevelUpXP";
+
+    // "Level" + index + "Stars", index from 0 in decimal: the first level is "Level0Stars".
+    static std::string LevelStars(int levelIndex);
+    // Airlines are keyed by their own Name (set in the scene data): 1 once unlocked.
+    static std::string AirlineUnlocked(std::string_view airlineName) { return std::string(airlineName); }
+};
