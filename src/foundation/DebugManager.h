@@ -1,0 +1,17 @@
+#pragma once
+// The debug flags that manager classes consult (a persistent manager object).
+#include "platform/Component.h"
+#include "platform/Ref.h"
+
+class DebugManager : public cab::Component {
+public:
+    static inline cab::Ref<DebugManager> instance;
+    bool isManagerDebugMode = false;
+    bool isGamePlayDebugMode = false;
+    bool isUIDebugMode = false;
+    bool isAdsDebugMode = false;
+
+    void Awake() override;
+
+    CAB_COMPONENT(DebugManager, cab::Component);
+};

@@ -1,0 +1,3 @@
+#pragma once
+// Registers every component and record type of the foundation folder.
+void RegisterFoundationTypes();

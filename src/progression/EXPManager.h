@@ -1,0 +1,36 @@
+#pragma once
+// The player's experience: level, points towards the next level and the points it needs. A
+// persistent manager object; every change made through AddXP is stored at once.
+#include "platform/Component.h"
+#include "platform/Ref.h"
+
+class EXPManager : public cab::Component {
+public:
+    static inline cab::Ref<EXPManager> instance;
+    int MaxLevelCap = 100;
+    int CurrentLevel = 1;
+    int CurrentXP = 0;
+    int LevelUpXP = 1000;
+    int baseXP = 1000;
+    float XPScaleFactor = 0.25f;
+
+    void Awake() override;
+    void Start() override;
+
+    void InitXPManager();
+    void SaveXPManager();
+    void ResetXPManager();
+    void AddXP(int amount);
+    void SetNextLevelUpXP();
+    void LevelUP();
+    void AdjustXPScaleFactor();
+    void SetLevel(int levelNumber);
+
+    static constexpr const char* kMaxLevelCapKey = "XPManager_MaxLevelCap";
+    static constexpr const char* kCurrentLevelKey = "XPManager_CurrentLevel";
+    static constexpr const char* kCurrentXPKey = "XPManager_CurrentXP";
+    static constexpr const char* kLevelUpXPKey = "XPManager_LevelUpXP";
+    static constexpr const char* kInitKey = "isXPManagerInit";
+
+    CAB_COMPONENT(EXPManager, cab::Component);
+};

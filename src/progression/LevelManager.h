@@ -1,0 +1,77 @@
+#pragma once
+// The gameplay scene's conductor: level props, music and flags at start; pause menu, camera views
+// and controls during the flight; the completion and failure steps at its end.
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Ref.h"
+
+namespace cab {
+class SceneObject;
+class AudioSource;
+}  // namespace cab
+
+class LevelManager : public cab::Component {
+public:
+    static inline cab::Ref<LevelManager> instance;
+    cab::Ref<cab::SceneObject> Player;
+    std::vector<cab::Ref<cab::SceneObject>> Levels;
+    cab::Ref<cab::SceneObject> PausePanel;
+    cab::Ref<cab::SceneObject> LevelCompletePanel;
+    cab::Ref<cab::SceneObject> LevelFailPanel;
+    cab::Ref<cab::SceneObject> RateUsPanel;
+    cab::Ref<cab::SceneObject> RewardedVideoPanel;
+    cab::Ref<cab::SceneObject> PanelParent;
+    std::vector<cab::Ref<cab::SceneObject>> ObjectsToDisable;
+    cab::Ref<cab::SceneObject> HUD;
+    cab::Ref<cab::AudioSource> ButtonClick;
+    cab::Ref<cab::AudioSource> GamePlay;
+    std::vector<cab::Ref<cab::AudioSource>> allAudioSources;
+    int AdsShowCount = 0;
+    cab::Ref<cab::SceneObject> FreeLookCam;
+    cab::Ref<cab::SceneObject> Target_1;
+    cab::Ref<cab::SceneObject> Target_2;
+    int CurrentSelectdMusic = -1;
+    int stars = 0;
+    int val = 0;
+
+    void Start() override;
+
+    // Result steps.
+    void LevelCompleteFunc();
+    void LevelFailFunc();
+    void GameOverWait(float TimeDelay);
+
+    // Pause menu and result panel buttons.
+    void Pause();
+    void Resume();
+    void Restart();
+    void MainMenu(std::string SceneToLoad);
+    void NextButton();
+    void Show_PauseAd();
+    void RateUsYes();
+    void RateUsClose();
+    void OpenPanel(cab::SceneObject* Panel);
+    void Close(cab::SceneObject* Panel);
+    void ActivatePanelParent(bool isactive);
+    void Camera();
+    void DisableControls();
+    void EnableControls();
+    void StopAllAudio();
+    void PlayAllAudio();
+
+    // "GamePlay_Level_" + level text + suffix; level text is LevelNumber + 1.
+    static std::string LevelText();
+    static constexpr int kHighestUnlockRuleLevel = 10;
+    static constexpr int kStarsForLevel6 = 15;
+
+    CAB_COMPONENT(LevelManager, cab::Component);
+
+private:
+    void UnlockNextLevel();
+    void AskForRating();
+    void SetMuted(bool muted);
+    void LogLevelEvent(const std::string& suffix);
+    void SetCameraView(bool orbit);
+};

@@ -1,0 +1,26 @@
+#pragma once
+// One level's objectives: its sub-tasks (texts and the object shown for each), the conversation
+// lines and the number of served orders it counts.
+#include <string>
+#include <vector>
+
+#include "platform/ClassInfo.h"
+#include "platform/Ref.h"
+#include "platform/SceneObject.h"
+
+class LevelObjectives {
+public:
+    std::string CompleteTaskDescription;
+    std::vector<std::string> SubTaskCount;
+    std::vector<cab::Ref<cab::SceneObject>> SubTaskObjects;
+    std::vector<std::string> ConversationText;
+    int OrderServeCount = 0;
+
+    CAB_RECORD(LevelObjectives) {
+        t.Field("CompleteTaskDescription", &LevelObjectives::CompleteTaskDescription);
+        t.Field("SubTaskCount", &LevelObjectives::SubTaskCount);
+        t.Field("SubTaskObjects", &LevelObjectives::SubTaskObjects);
+        t.Field("ConversationText", &LevelObjectives::ConversationText);
+        t.Field("OrderServeCount", &LevelObjectives::OrderServeCount);
+    }
+};

@@ -1,0 +1,55 @@
+#pragma once
+// The level's objective panel and sub-tasks: advances the current task, counts served orders up
+// to the level's OrderServeCount, and types the conversation of the first two levels.
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Ref.h"
+#include "platform/Routine.h"
+#include "progression/LevelObjectives.h"
+
+namespace cab {
+class SceneObject;
+class Text;
+class AudioSource;
+}  // namespace cab
+class CustomerOrderManager;
+
+class ObjectiveManager : public cab::Component {
+public:
+    static inline cab::Ref<ObjectiveManager> instance;
+    int CurrentTaskIndex = 0;
+    float letterPause = 0.2f;
+    cab::Ref<cab::AudioSource> LetterTypingSound;
+    cab::Ref<cab::SceneObject> ConversationPlaceHolderParent;
+    cab::Ref<cab::Text> ConversationPlaceHolder;
+    cab::Ref<cab::SceneObject> ObjectivePanel;
+    cab::Ref<cab::Text> ObjectiveTextPlaceHolder;
+    cab::Ref<cab::Text> SubObjectivePlaceHolder;
+    std::vector<LevelObjectives> _levelObjectives;
+    cab::Ref<CustomerOrderManager> orderManager;
+    cab::Ref<cab::SceneObject> instbar_1;
+    cab::Ref<cab::SceneObject> instbar_2;
+
+    void OnEnable() override;
+    void Start() override;
+    void Update() override;
+
+    void CheckObjectiveStatus();
+    void ObjectivePanelOKButton();
+    void ShowSubObjective();
+    void UpdateTask();
+    void DisplayCompleteObjective();
+    void Conversation();
+    cab::Routine TypeText(std::vector<std::string> lines);
+
+    // The current level's record, or nullptr (and an error line) when the level has none.
+    const LevelObjectives* CurrentObjectives() const;
+    // Levels whose records are missing or incomplete, as error texts (empty when all is well).
+    std::vector<std::string> CheckRecords(int levelCount) const;
+
+    static constexpr int kConversationLevels = 2;
+
+    CAB_COMPONENT(ObjectiveManager, cab::Component);
+};
