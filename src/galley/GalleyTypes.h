@@ -1,0 +1,3 @@
+#pragma once
+// Registers every component and record type of the galley.
+void RegisterGalleyTypes();

@@ -1,0 +1,28 @@
+#pragma once
+// The preparation queue: one slot per item ID, in the order the items were first queued.
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Ref.h"
+#include "platform/SceneObject.h"
+
+class InventorySlot;
+
+class GeneratePrepareListUI : public cab::Component {
+public:
+    cab::Ref<cab::SceneObject> PrepareQueue;
+    cab::Ref<cab::SceneObject> SlotTemplate;
+    std::vector<cab::Ref<InventorySlot>> tempItemListInQueue;
+
+    void AddItemInPrepareQueue(int id);
+    bool isCurrentItemAlreadyAvailable(int index);
+    void UpdateExitingitemInPreparationList(int id);
+    // Position of the last queue slot with this ID; 0 when there is none.
+    int HasIndex(int index);
+    void RemoveitemFromList(InventorySlot* id);
+
+    // The queue slot at `index`, or nullptr when out of range or gone.
+    InventorySlot* SlotAt(int index) const;
+
+    CAB_COMPONENT(GeneratePrepareListUI, cab::Component);
+};

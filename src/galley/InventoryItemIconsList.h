@@ -1,0 +1,13 @@
+#pragma once
+// The picture catalogue, a data asset; position k holds the pictures of item k.
+#include <vector>
+
+#include "galley/UIItem.h"
+#include "platform/Asset.h"
+
+class InventoryItemIconsList : public cab::Asset {
+public:
+    std::vector<UIItem> itemList;
+
+    CAB_RECORD(InventoryItemIconsList) { t.Field("itemList", &InventoryItemIconsList::itemList); }
+};

@@ -1,0 +1,52 @@
+#pragma once
+// The one persistent owner of the item and picture catalogues and of the player's inventory list
+// (the Inventory beside it), which it keeps in the save file "InventoryItemsDB".
+#include <string>
+
+#include "galley/IContentIO.h"
+#include "galley/InventoryItemIconsList.h"
+#include "galley/InventoryItemList.h"
+#include "platform/Component.h"
+#include "platform/Ref.h"
+
+class Inventory;
+class InventoryUIListGenerator;
+
+class InventoryManager : public cab::Component, public IContentIO {
+public:
+    static inline cab::Ref<InventoryManager> _instance;
+    cab::Ref<Inventory> inventory;
+    cab::AssetRef<InventoryItemList> itemsList;
+    cab::AssetRef<InventoryItemIconsList> iconsList;
+    cab::Ref<InventoryUIListGenerator> UI;
+
+    static constexpr const char* kFileName = "InventoryItemsDB";
+    static constexpr const char* kInitKey = "InventoryInitialized";
+
+    void Awake() override;
+    void Start() override;
+
+    void GiveStartingItems();
+    void AddItem(int ID);
+    void RemoveItem(int ID);
+    bool HasItem(int ID);
+    // The catalogue record with this ID, or nullptr (logged). Do not keep it across ticks.
+    Item* GetItem(int ID);
+    // The item's icon, or none (logged).
+    cab::AssetRef<cab::Sprite> GetIcon(int ID);
+
+    // Save and load report failures to the log and stop; a file that cannot be read is moved
+    // aside ("InventoryItemsDB.corrupt-<time>") so the next save cannot overwrite it.
+    void Save() override;
+    void Load() override;
+    void Clear() override;
+
+    // The inventory list (empty when no Inventory is set).
+    std::vector<Item>* Items();
+
+    CAB_COMPONENT(InventoryManager, cab::Component);
+
+private:
+    void DeleteItem(int ID, std::vector<Item>& items);
+    void SetInventoryInitState(bool isInitialized);
+};

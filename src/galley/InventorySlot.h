@@ -1,0 +1,40 @@
+#pragma once
+// One slot of the galley and inventory lists and of the preparation queue.
+#include "galley/InventoryItemList.h"
+#include "platform/Component.h"
+#include "platform/Ref.h"
+#include "platform/SceneObject.h"
+
+namespace cab {
+class Image;
+class Text;
+class Button;
+}  // namespace cab
+
+class InventorySlot : public cab::Component {
+public:
+    int ID = 0;
+    cab::Ref<cab::Image> icon;
+    cab::Ref<cab::Text> itemCount;
+    cab::Ref<cab::Image> LockImage;
+    cab::Ref<cab::SceneObject> MyPanel;
+    cab::AssetRef<InventoryItemList> AllItems;
+    cab::Ref<cab::Button> DeleteButton;
+    int CurrentPreparingitemsinPrepareList = 0;  // units finished
+    cab::Ref<cab::Text> TotalIItemsinPrepareListxt;
+    cab::Ref<cab::Text> CurrentPreparingitemsinPrepareListxt;
+
+    // A list slot shows its last child (an overlay) unless the item is available and bought.
+    void OnEnable() override;
+
+    void PopulateQueue();
+    void SetTotalItemsToPrepareList(int id);
+    void SetCurrentPreparedList();
+    int TotalItemsinPrepareListFunc();
+    void RemoveTotalItemsToPrepareList(int id);
+
+    CAB_COMPONENT(InventorySlot, cab::Component);
+
+private:
+    int TotalItemsinPrepareList = 0;  // units queued and not taken back
+};

@@ -1,0 +1,20 @@
+#pragma once
+// Passengers' order pictures, and the renumbering of the queue's progress bars.
+#include "galley/InventoryItemIconsList.h"
+#include "platform/Component.h"
+#include "platform/Ref.h"
+#include "platform/SceneObject.h"
+
+class Inventory_Icons : public cab::Component {
+public:
+    static inline cab::Ref<Inventory_Icons> Instance;
+    cab::AssetRef<InventoryItemIconsList> Passengers_Icon;  // indexed by food ID
+    cab::Ref<cab::SceneObject> ItemBar;                     // the queue container
+
+    void Awake() override;
+
+    // Gives the bar of every queue slot its position among ItemBar's children.
+    void clearItems();
+
+    CAB_COMPONENT(Inventory_Icons, cab::Component);
+};
