@@ -70,7 +70,7 @@ struct AdEvents {
 };
 
 class AdMediation {
-  public:
+public:
     using InitCallback = std::function<void(const SdkConfiguration&)>;
 
     virtual ~AdMediation() = default;

@@ -17,7 +17,7 @@ struct AdRevenue {
 };
 
 class Attribution {
-  public:
+public:
     virtual ~Attribution() = default;
     // A report without source, with a negative or non-finite revenue or a currency that is not
     // three capital letters is dropped.

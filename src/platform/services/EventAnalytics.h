@@ -29,7 +29,7 @@ struct EventParameter {
 };
 
 class EventAnalytics {
-  public:
+public:
     virtual ~EventAnalytics() = default;
 
     // Reports on the service's thread; the caller moves the result where it needs it.

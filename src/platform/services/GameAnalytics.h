@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/services/Signal.h"
 #include "platform/services/TextParameters.h"
@@ -27,7 +28,7 @@ struct ProgressionEvent {
 };
 
 class GameAnalytics {
-  public:
+public:
     virtual ~GameAnalytics() = default;
 
     // Also starts the first refresh of the remote values.
@@ -35,6 +36,12 @@ class GameAnalytics {
     virtual bool IsInitialized() const = 0;
 
     virtual void AddProgressionEvent(const ProgressionEvent& event) = 0;
+    void AddProgressionEvent(ProgressionStatus status, std::string progression1,
+                             std::string progression2 = {}, std::string progression3 = {},
+                             std::optional<int> score = std::nullopt) {
+        AddProgressionEvent(ProgressionEvent{status, std::move(progression1), std::move(progression2),
+                                             std::move(progression3), score});
+    }
     virtual void AddDesignEvent(const std::string& name, const TextParameters& parameters) = 0;
     virtual void AddAdEvent(GameAdKind kind, const std::string& provider, const std::string& adUnit,
                             double revenue) = 0;

@@ -39,7 +39,7 @@ struct BannerView {
 };
 
 class LocalAdMediation final : public AdMediation, public LocalService {
-  public:
+public:
     // seed: fixes fills and network choices; none draws one from the system.
     explicit LocalAdMediation(MediationSettings settings, std::optional<std::uint32_t> seed = std::nullopt);
     ~LocalAdMediation() override;
@@ -72,7 +72,7 @@ class LocalAdMediation final : public AdMediation, public LocalService {
 
     const MediationSettings& Settings() const { return settings_; }
 
-  private:
+private:
     enum class LoadState { Idle, Loading, Ready };
     struct FullScreenAd {
         LoadState state = LoadState::Idle;

@@ -8,7 +8,7 @@
 namespace cab::services {
 
 class LocalAttribution final : public Attribution {
-  public:
+public:
     LocalAttribution();
 
     void TrackAdRevenue(const AdRevenue& report) override;
@@ -17,7 +17,7 @@ class LocalAttribution final : public Attribution {
     int DroppedCount() const;
     const ServiceJournal& Journal() const { return journal_; }
 
-  private:
+private:
     mutable std::mutex mutex_;
     ServiceJournal journal_;
     int sent_ = 0;

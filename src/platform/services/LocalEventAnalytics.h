@@ -13,7 +13,7 @@
 namespace cab::services {
 
 class LocalEventAnalytics final : public EventAnalytics, public LocalService {
-  public:
+public:
     explicit LocalEventAnalytics(EventAnalyticsSettings settings);
     ~LocalEventAnalytics() override;
 
@@ -26,7 +26,7 @@ class LocalEventAnalytics final : public EventAnalytics, public LocalService {
     int SentCount() const;
     int DroppedCount() const;
 
-  private:
+private:
     enum class Check { NotRun, Running, Passed, Failed };
 
     EventAnalyticsSettings settings_;

@@ -13,12 +13,13 @@
 namespace cab::services {
 
 class LocalGameAnalytics final : public GameAnalytics, public LocalService {
-  public:
+public:
     explicit LocalGameAnalytics(GameAnalyticsSettings settings);
     ~LocalGameAnalytics() override;
 
     void Initialize() override;
     bool IsInitialized() const override;
+    using GameAnalytics::AddProgressionEvent;
     void AddProgressionEvent(const ProgressionEvent& event) override;
     void AddDesignEvent(const std::string& name, const TextParameters& parameters) override;
     void AddAdEvent(GameAdKind kind, const std::string& provider, const std::string& adUnit,
@@ -32,7 +33,7 @@ class LocalGameAnalytics final : public GameAnalytics, public LocalService {
     int SentCount() const;
     int DroppedCount() const;
 
-  private:
+private:
     // Callers hold mutex_. Returns false (and writes the drop down) when the event cannot be sent.
     bool Accept(const char* kind, const std::string& what, const std::string& problem);
     void StartRefreshLocked();

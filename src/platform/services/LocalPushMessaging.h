@@ -16,7 +16,7 @@
 namespace cab::services {
 
 class LocalPushMessaging final : public PushMessaging, public LocalService {
-  public:
+public:
     explicit LocalPushMessaging(PushSettings settings, std::optional<std::uint32_t> seed = std::nullopt);
     ~LocalPushMessaging() override;
 
@@ -29,7 +29,7 @@ class LocalPushMessaging final : public PushMessaging, public LocalService {
     void InjectMessage(PushMessage message);
     bool HasToken() const;
 
-  private:
+private:
     void StartLocked();
     void IssueToken();
     void DeliverTokenLocked(ListenerId id);

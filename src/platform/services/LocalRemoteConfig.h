@@ -16,7 +16,7 @@
 namespace cab::services {
 
 class LocalRemoteConfig final : public RemoteConfig, public LocalService {
-  public:
+public:
     explicit LocalRemoteConfig(RemoteConfigSettings settings);
     ~LocalRemoteConfig() override;
 
@@ -27,7 +27,7 @@ class LocalRemoteConfig final : public RemoteConfig, public LocalService {
     RemoteValue GetValue(const std::string& key) const override;
     std::vector<std::string> Keys() const override;
 
-  private:
+private:
     // Runs on the worker: stores the outcome, then tells the caller.
     void Complete(FetchCallback done, FetchTaskState state, FetchInfo info,
                   std::optional<std::map<std::string, std::string>> fetched);

@@ -10,7 +10,7 @@
 namespace cab::services {
 
 class LocalService {
-  public:
+public:
     LocalService(const LocalService&) = delete;
     LocalService& operator=(const LocalService&) = delete;
 
@@ -23,7 +23,7 @@ class LocalService {
     bool IsServiceThread() const { return worker_.IsWorkerThread(); }
     const ServiceJournal& Journal() const { return journal_; }
 
-  protected:
+protected:
     // name: of the service in events and of its file, analytics/<name>.jsonl.
     explicit LocalService(const std::string& name) : worker_(name), journal_(name, name + ".jsonl") {}
     // Derived classes call worker_.Stop() first in their own destructor: a callback still running

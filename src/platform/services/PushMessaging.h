@@ -20,7 +20,7 @@ struct PushMessage {
 };
 
 class PushMessaging {
-  public:
+public:
     using TokenListener = std::function<void(const std::string& token)>;
     using MessageListener = std::function<void(const PushMessage&)>;
 

@@ -54,7 +54,7 @@ struct FetchInfo {
 };
 
 class RemoteConfig {
-  public:
+public:
     using FetchCallback = std::function<void(FetchTaskState)>;
 
     virtual ~RemoteConfig() = default;

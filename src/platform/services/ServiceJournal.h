@@ -15,7 +15,7 @@ namespace cab::services {
 std::string Mask(std::string_view secret);
 
 class ServiceJournal {
-  public:
+public:
     // service: the name in events ("ads"); file: the file in analytics/ ("ads.jsonl").
     ServiceJournal(std::string service, std::string file);
 
@@ -31,7 +31,7 @@ class ServiceJournal {
     // analytics/<file> in the current data folder.
     std::filesystem::path FilePath() const;
 
-  private:
+private:
     std::string service_;
     std::string file_;
     std::atomic<bool> writeErrorReported_{false};

@@ -23,7 +23,7 @@ constexpr double kMaxSeconds = 24.0 * 3600.0;
 // Reads one settings layer: each known key is checked and copied into the settings, each
 // problem is recorded with the file and the JSON pointer of the value.
 class Reader {
-  public:
+public:
     using Field = std::function<void(const json&, const std::string&)>;
     using Fields = std::vector<std::pair<std::string, Field>>;
 
@@ -134,7 +134,7 @@ class Reader {
         };
     }
 
-  private:
+private:
     static std::string Escaped(const std::string& key) {
         std::string s;
         for (char c : key) {

@@ -17,7 +17,7 @@
 namespace cab::services {
 
 class ServiceWorker {
-  public:
+public:
     using TaskId = std::uint64_t;
     using Task = std::function<void()>;
 
@@ -47,7 +47,7 @@ class ServiceWorker {
     std::size_t PendingCount() const;
     const std::string& Name() const { return name_; }
 
-  private:
+private:
     using Key = std::pair<double, TaskId>;  // due time, then order of posting
     void Run();
     bool IdleLocked() const;

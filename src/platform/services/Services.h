@@ -20,7 +20,7 @@
 namespace cab::services {
 
 class Services {
-  public:
+public:
     explicit Services(ServiceSettings settings);
     ~Services();
     Services(const Services&) = delete;
@@ -49,7 +49,7 @@ class Services {
     // Until no service has anything due or running. False on timeout.
     bool WaitIdle(std::chrono::milliseconds timeout = std::chrono::seconds(2));
 
-  private:
+private:
     std::array<LocalService*, 5> Workers();
 
     ServiceSettings settings_;

@@ -17,7 +17,7 @@ using ListenerId = int;
 
 template <class... Args>
 class Signal {
-  public:
+public:
     using Listener = std::function<void(Args...)>;
 
     Signal() = default;
@@ -62,7 +62,7 @@ class Signal {
         return Call([id](const Slot& s) { return s.id == id; }, args...) > 0;
     }
 
-  private:
+private:
     struct Slot {
         Slot(ListenerId i, Listener l) : id(i), listener(std::move(l)) {}
         ListenerId id;
