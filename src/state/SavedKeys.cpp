@@ -1,0 +1,3 @@
+#include "state/SavedKeys.h"
+
+std::string SavedKeys::LevelStars(int levelIndex) { return "Level" + std::to_string(levelIndex) + "Stars"; }
