@@ -46,8 +46,9 @@ public:
 
     // The current level's record, or nullptr (and an error line) when the level has none.
     const LevelObjectives* CurrentObjectives() const;
-    // Levels whose records are missing or incomplete, as error texts (empty when all is well).
-    std::vector<std::string> CheckRecords(int levelCount) const;
+    // Faults of the records (a current level without one, sub-tasks without their object), as
+    // error texts; empty when all is well.
+    std::vector<std::string> CheckRecords() const;
 
     static constexpr int kConversationLevels = 2;
 
