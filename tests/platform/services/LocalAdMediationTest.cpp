@@ -30,7 +30,7 @@ MediationSettings TestSettings() {
     return s;
 }
 
-class AdMediationTest : public ServiceFixture {
+class LocalAdMediationTest : public ServiceFixture {
 protected:
     std::unique_ptr<LocalAdMediation> Make(const MediationSettings& s = TestSettings(),
                                            std::uint32_t seed = 7) {
@@ -61,7 +61,7 @@ protected:
     }
 };
 
-TEST_F(AdMediationTest, InitialisedCallbackComesAfterTheDelayOnTheServiceThread) {
+TEST_F(LocalAdMediationTest, InitialisedCallbackComesAfterTheDelayOnTheServiceThread) {
     auto ads = Make();
     Inbox<SdkConfiguration> done;
     ads->SetHasUserConsent(true);
@@ -83,7 +83,7 @@ TEST_F(AdMediationTest, InitialisedCallbackComesAfterTheDelayOnTheServiceThread)
     EXPECT_TRUE(ads->IsInitialized());
 }
 
-TEST_F(AdMediationTest, EveryInitialiseCallGetsItsCallbackOnce) {
+TEST_F(LocalAdMediationTest, EveryInitialiseCallGetsItsCallbackOnce) {
     auto ads = Make();
     Inbox<int> done;
     ads->SetSdkKey(kKey);
@@ -98,7 +98,7 @@ TEST_F(AdMediationTest, EveryInitialiseCallGetsItsCallbackOnce) {
     EXPECT_EQ(done.Items(), (std::vector<int>{1, 2, 3}));
 }
 
-TEST_F(AdMediationTest, AMissingOrWrongKeyIsReportedAsAFailedInitialisation) {
+TEST_F(LocalAdMediationTest, AMissingOrWrongKeyIsReportedAsAFailedInitialisation) {
     for (std::string key : {"", "some-other-key"}) {
         SCOPED_TRACE("key '" + key + "'");
         auto ads = Make();
@@ -120,7 +120,7 @@ TEST_F(AdMediationTest, AMissingOrWrongKeyIsReportedAsAFailedInitialisation) {
     }
 }
 
-TEST_F(AdMediationTest, ALoadTakesItsLatency) {
+TEST_F(LocalAdMediationTest, ALoadTakesItsLatency) {
     auto ads = Make();
     Initialise(*ads);
     Inbox<AdInfo> loaded;
@@ -141,7 +141,7 @@ TEST_F(AdMediationTest, ALoadTakesItsLatency) {
     EXPECT_FALSE(ads->IsAdReady(AdFormat::Interstitial, kRewarded));
 }
 
-TEST_F(AdMediationTest, TheFillRateDecidesEveryLoad) {
+TEST_F(LocalAdMediationTest, TheFillRateDecidesEveryLoad) {
     struct Case {
         double fill;
         bool ready;
@@ -171,7 +171,7 @@ TEST_F(AdMediationTest, TheFillRateDecidesEveryLoad) {
     }
 }
 
-TEST_F(AdMediationTest, TheSameSeedGivesTheSameFills) {
+TEST_F(LocalAdMediationTest, TheSameSeedGivesTheSameFills) {
     auto s = TestSettings();
     s.Format(AdFormat::AppOpen).fillRate = 0.5;
     auto outcomes = [&](std::uint32_t seed) {
@@ -195,7 +195,7 @@ TEST_F(AdMediationTest, TheSameSeedGivesTheSameFills) {
     EXPECT_NE(std::count(first.begin(), first.end(), false), 0);
 }
 
-TEST_F(AdMediationTest, ShowingWhatIsNotThereFailsToDisplay) {
+TEST_F(LocalAdMediationTest, ShowingWhatIsNotThereFailsToDisplay) {
     auto ads = Make();
     Inbox<AdError> failed;
     ads->Events(AdFormat::Interstitial).displayFailed.Add([&](const AdInfo&, const AdError& e) {
@@ -218,7 +218,7 @@ TEST_F(AdMediationTest, ShowingWhatIsNotThereFailsToDisplay) {
     EXPECT_TRUE(ads->IsAdReady(AdFormat::Interstitial, kInter)) << "a refused show keeps the ad";
 }
 
-TEST_F(AdMediationTest, BannerFormatsAreRefusedByTheFullScreenCalls) {
+TEST_F(LocalAdMediationTest, BannerFormatsAreRefusedByTheFullScreenCalls) {
     auto ads = Make();
     EXPECT_THROW(ads->LoadAd(AdFormat::Banner, "banner-1"), std::invalid_argument);
     EXPECT_THROW(ads->ShowAd(AdFormat::Mrec, "mrec-1", ""), std::invalid_argument);
@@ -226,7 +226,7 @@ TEST_F(AdMediationTest, BannerFormatsAreRefusedByTheFullScreenCalls) {
                  std::invalid_argument);
 }
 
-class RewardedTest : public AdMediationTest {
+class LocalRewardedAdTest : public LocalAdMediationTest {
 protected:
     void SetUp() override {
         ads_ = Make();
@@ -245,7 +245,7 @@ protected:
     Inbox<AdInfo> revenue_;
 };
 
-TEST_F(RewardedTest, ClosedBeforeItsEndEarnsNothing) {
+TEST_F(LocalRewardedAdTest, ClosedBeforeItsEndEarnsNothing) {
     Step(*ads_, 14.5);
     auto shown = ads_->CurrentlyShown();
     ASSERT_TRUE(shown);
@@ -262,7 +262,7 @@ TEST_F(RewardedTest, ClosedBeforeItsEndEarnsNothing) {
     EXPECT_FALSE(ads_->CloseShownAd());
 }
 
-TEST_F(RewardedTest, WatchedToTheEndEarnsOnceThenCloses) {
+TEST_F(LocalRewardedAdTest, WatchedToTheEndEarnsOnceThenCloses) {
     Step(*ads_, 15.0);
     ASSERT_TRUE(hidden_.WaitFor(1));
     EXPECT_FALSE(ads_->CurrentlyShown());
@@ -274,7 +274,7 @@ TEST_F(RewardedTest, WatchedToTheEndEarnsOnceThenCloses) {
     EXPECT_EQ(hidden_.Size(), 1u);
 }
 
-TEST_F(RewardedTest, ClosedAsItEndsEarnsExactlyOnce) {
+TEST_F(LocalRewardedAdTest, ClosedAsItEndsEarnsExactlyOnce) {
     clock_->Advance(15.0);  // the end is due; the player's close races the service's own
     ads_->CloseShownAd();
     ads_->Pump();
@@ -284,7 +284,7 @@ TEST_F(RewardedTest, ClosedAsItEndsEarnsExactlyOnce) {
     EXPECT_EQ(hidden_.Size(), 1u);
 }
 
-TEST_F(RewardedTest, RewardAndRevenueArriveOnTheServiceThread) {
+TEST_F(LocalRewardedAdTest, RewardAndRevenueArriveOnTheServiceThread) {
     std::atomic<bool> onServiceThread{false};
     ads_->Events(AdFormat::Rewarded).rewardEarned.Add([&](const AdInfo&, const AdReward&) {
         onServiceThread = ads_->IsServiceThread();
@@ -305,7 +305,7 @@ TEST_F(RewardedTest, RewardAndRevenueArriveOnTheServiceThread) {
     EXPECT_FALSE(paid.networkName.empty());
 }
 
-TEST_F(AdMediationTest, AHiddenHandlerCanLoadTheNextAd) {
+TEST_F(LocalAdMediationTest, AHiddenHandlerCanLoadTheNextAd) {
     auto ads = Make();
     Initialise(*ads);
     Inbox<AdInfo> loaded;
@@ -321,7 +321,7 @@ TEST_F(AdMediationTest, AHiddenHandlerCanLoadTheNextAd) {
     EXPECT_TRUE(ads->IsAdReady(AdFormat::Interstitial, kInter));
 }
 
-TEST_F(AdMediationTest, BannerViewsLoadShowPayHideAndRefresh) {
+TEST_F(LocalAdMediationTest, BannerViewsLoadShowPayHideAndRefresh) {
     auto ads = Make();
     Initialise(*ads);
     Inbox<AdInfo> revenue;
@@ -358,7 +358,7 @@ TEST_F(AdMediationTest, BannerViewsLoadShowPayHideAndRefresh) {
     EXPECT_EQ(revenue.Size(), 3u) << "an ad already loaded shows at once";
 }
 
-TEST_F(AdMediationTest, ABannerViewWithoutFillTriesAgain) {
+TEST_F(LocalAdMediationTest, ABannerViewWithoutFillTriesAgain) {
     auto s = TestSettings();
     s.Format(AdFormat::Mrec).fillRate = 0.0;
     auto ads = Make(s);

@@ -7,9 +7,9 @@
 namespace cab::services::testing {
 namespace {
 
-class AttributionTest : public ServiceFixture {};
+class LocalAttributionTest : public ServiceFixture {};
 
-TEST_F(AttributionTest, ReportsAreWrittenAndBadOnesDropped) {
+TEST_F(LocalAttributionTest, ReportsAreWrittenAndBadOnesDropped) {
     LocalAttribution attribution;
     AdRevenue good{"local_mediation",
                    0.02,

@@ -5,7 +5,7 @@
 namespace cab::services::testing {
 namespace {
 
-class EventAnalyticsTest : public ServiceFixture {
+class LocalEventAnalyticsTest : public ServiceFixture {
 protected:
     void Make(bool checkFails) {
         EventAnalyticsSettings s;
@@ -33,7 +33,7 @@ protected:
     std::unique_ptr<LocalEventAnalytics> events_;
 };
 
-TEST_F(EventAnalyticsTest, EventsBeforeTheCheckHasPassedAreDroppedNotQueued) {
+TEST_F(LocalEventAnalyticsTest, EventsBeforeTheCheckHasPassedAreDroppedNotQueued) {
     Make(false);
     events_->LogEvent("MainMenu_Screen_Opened");
     EXPECT_EQ(Check(), DependencyStatus::Available);
@@ -45,7 +45,7 @@ TEST_F(EventAnalyticsTest, EventsBeforeTheCheckHasPassedAreDroppedNotQueued) {
     EXPECT_EQ(Names("event"), std::vector<std::string>{"GamePlay_Level_1_Started"});
 }
 
-TEST_F(EventAnalyticsTest, AFailedCheckDropsEveryEventForGood) {
+TEST_F(LocalEventAnalyticsTest, AFailedCheckDropsEveryEventForGood) {
     Make(true);
     const auto status = Check();
     EXPECT_EQ(status, DependencyStatus::UnavailableOther);
@@ -62,7 +62,7 @@ TEST_F(EventAnalyticsTest, AFailedCheckDropsEveryEventForGood) {
     EXPECT_NE(dropped[0].value("reason", "").find("UnavailableOther"), std::string::npos) << dropped[0];
 }
 
-TEST_F(EventAnalyticsTest, CollectionSwitchedOffDrops) {
+TEST_F(LocalEventAnalyticsTest, CollectionSwitchedOffDrops) {
     Make(false);
     Check();
     events_->SetCollectionEnabled(false);
@@ -74,7 +74,7 @@ TEST_F(EventAnalyticsTest, CollectionSwitchedOffDrops) {
     EXPECT_EQ(Names("event"), std::vector<std::string>{"Resumed"});
 }
 
-TEST_F(EventAnalyticsTest, NamesAndParametersTheServiceWouldRefuseAreDropped) {
+TEST_F(LocalEventAnalyticsTest, NamesAndParametersTheServiceWouldRefuseAreDropped) {
     Make(false);
     Check();
     const std::vector<std::pair<std::string, std::vector<EventParameter>>> refused = {
@@ -92,7 +92,7 @@ TEST_F(EventAnalyticsTest, NamesAndParametersTheServiceWouldRefuseAreDropped) {
     EXPECT_EQ(events_->SentCount(), 1);
 }
 
-TEST_F(EventAnalyticsTest, ParametersAreWrittenInTheirOrderWithTheirTypes) {
+TEST_F(LocalEventAnalyticsTest, ParametersAreWrittenInTheirOrderWithTheirTypes) {
     Make(false);
     Check();
     events_->LogEvent("ad_impression", {{"ad_platform", std::string("LocalMediation")},

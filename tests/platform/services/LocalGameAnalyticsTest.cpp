@@ -7,9 +7,9 @@
 namespace cab::services::testing {
 namespace {
 
-class GameAnalyticsTest : public ServiceFixture {
+class LocalGameAnalyticsTest : public ServiceFixture {
 protected:
-    GameAnalyticsTest() {
+    LocalGameAnalyticsTest() {
         GameAnalyticsSettings s;
         s.remoteValues = {{"InterDelay", "12"}};
         s.refreshLatency = 0.5;
@@ -25,7 +25,7 @@ protected:
     std::unique_ptr<LocalGameAnalytics> ga_;
 };
 
-TEST_F(GameAnalyticsTest, EventsBeforeInitialiseAreDropped) {
+TEST_F(LocalGameAnalyticsTest, EventsBeforeInitialiseAreDropped) {
     ga_->AddProgressionEvent(ProgressionStatus::Start, "Level_", "1");
     ga_->AddDesignEvent("InterAd", {{"Level", "11"}, {"Placement", "LevelComplete"}});
     EXPECT_EQ(ga_->DroppedCount(), 2);
@@ -47,7 +47,7 @@ TEST_F(GameAnalyticsTest, EventsBeforeInitialiseAreDropped) {
     EXPECT_EQ(ad[0]["kind"], "reward");
 }
 
-TEST_F(GameAnalyticsTest, MalformedEventsAreDropped) {
+TEST_F(LocalGameAnalyticsTest, MalformedEventsAreDropped) {
     ga_->Initialize();
     ga_->AddProgressionEvent(ProgressionStatus::Fail, "");
     ga_->AddProgressionEvent(ProgressionStatus::Fail, "Level_", "", "x");
@@ -60,7 +60,7 @@ TEST_F(GameAnalyticsTest, MalformedEventsAreDropped) {
     EXPECT_EQ(Lines("gameanalytics.jsonl", "progression").at(0)["score"], 3);
 }
 
-TEST_F(GameAnalyticsTest, RemoteValuesArriveAfterARefreshOnTheServiceThread) {
+TEST_F(LocalGameAnalyticsTest, RemoteValuesArriveAfterARefreshOnTheServiceThread) {
     Inbox<int> ready;
     ga_->OnRemoteValuesReady().Add([&] { ready.Push(ga_->IsServiceThread() ? 1 : 0); });
     ga_->RefreshRemoteValues();  // before Initialize: ignored

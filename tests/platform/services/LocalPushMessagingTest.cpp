@@ -5,9 +5,9 @@
 namespace cab::services::testing {
 namespace {
 
-class PushMessagingTest : public ServiceFixture {
+class LocalPushMessagingTest : public ServiceFixture {
 protected:
-    PushMessagingTest() {
+    LocalPushMessagingTest() {
         PushSettings s;
         s.tokenDelay = 1.0;
         push_ = std::make_unique<LocalPushMessaging>(s, 3);
@@ -22,7 +22,7 @@ protected:
     std::unique_ptr<LocalPushMessaging> push_;
 };
 
-TEST_F(PushMessagingTest, TheTokenComesAfterTheFirstSubscriptionAndReachesLateListenersOnce) {
+TEST_F(LocalPushMessagingTest, TheTokenComesAfterTheFirstSubscriptionAndReachesLateListenersOnce) {
     Inbox<std::string> first, late;
     Step(5.0);
     EXPECT_FALSE(push_->HasToken()) << "the service starts with its first listener";
@@ -42,7 +42,7 @@ TEST_F(PushMessagingTest, TheTokenComesAfterTheFirstSubscriptionAndReachesLateLi
     EXPECT_EQ(first.Size(), 1u);
 }
 
-TEST_F(PushMessagingTest, MessagesWaitForTheFirstMessageListener) {
+TEST_F(LocalPushMessagingTest, MessagesWaitForTheFirstMessageListener) {
     PushMessage hello;
     hello.from = "/topics/news";
     hello.messageId = "m1";

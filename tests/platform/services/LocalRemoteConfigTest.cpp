@@ -22,7 +22,7 @@ const std::map<std::string, ConfigDefault> kDefaults = {{"FloorID", true},
                                                         {"AdIds", "scene-ids"},
                                                         {"OpenWorldModeTest", 1LL}};
 
-class RemoteConfigTest : public ServiceFixture {
+class LocalRemoteConfigTest : public ServiceFixture {
 protected:
     void Make(const RemoteConfigSettings& s = TestSettings()) {
         config_ = std::make_unique<LocalRemoteConfig>(s);
@@ -46,7 +46,7 @@ protected:
     std::unique_ptr<LocalRemoteConfig> config_;
 };
 
-TEST_F(RemoteConfigTest, DefaultsServeUntilAFetchIsActivated) {
+TEST_F(LocalRemoteConfigTest, DefaultsServeUntilAFetchIsActivated) {
     Make();
     EXPECT_TRUE(config_->GetBool("FloorID").value);
     EXPECT_EQ(config_->GetBool("FloorID").source, ValueSource::Default);
@@ -62,7 +62,7 @@ TEST_F(RemoteConfigTest, DefaultsServeUntilAFetchIsActivated) {
     EXPECT_EQ(config_->Info().lastFetchStatus, FetchStatus::Pending);
 }
 
-TEST_F(RemoteConfigTest, FetchThenActivateMakesTheRemoteValuesActive) {
+TEST_F(LocalRemoteConfigTest, FetchThenActivateMakesTheRemoteValuesActive) {
     Make();
     const double start = clock_->Now();
     EXPECT_FALSE(Fetch(60.0, 0.7)) << "a fetch takes its latency";
@@ -86,7 +86,7 @@ TEST_F(RemoteConfigTest, FetchThenActivateMakesTheRemoteValuesActive) {
     EXPECT_EQ(config_->GetBool("OpenAd").source, ValueSource::Default) << "not served: the default stays";
 }
 
-TEST_F(RemoteConfigTest, AFetchWithinTheCacheExpiryReusesTheLastOne) {
+TEST_F(LocalRemoteConfigTest, AFetchWithinTheCacheExpiryReusesTheLastOne) {
     Make();
     ASSERT_EQ(Fetch(60.0, 0.8), FetchTaskState::Completed);
     const double fetched = config_->Info().fetchTime;
@@ -94,7 +94,7 @@ TEST_F(RemoteConfigTest, AFetchWithinTheCacheExpiryReusesTheLastOne) {
     EXPECT_DOUBLE_EQ(config_->Info().fetchTime, fetched);
 }
 
-TEST_F(RemoteConfigTest, ARepeatedFetchWithinTheWindowIsThrottled) {
+TEST_F(LocalRemoteConfigTest, ARepeatedFetchWithinTheWindowIsThrottled) {
     Make();
     const double first = clock_->Now();
     ASSERT_EQ(Fetch(0.0, 0.8), FetchTaskState::Completed);
@@ -111,7 +111,7 @@ TEST_F(RemoteConfigTest, ARepeatedFetchWithinTheWindowIsThrottled) {
     ASSERT_EQ(Fetch(0.0, 0.8), FetchTaskState::Completed) << "after the window the service answers again";
 }
 
-TEST_F(RemoteConfigTest, AFailedFetchLeavesTheDefaults) {
+TEST_F(LocalRemoteConfigTest, AFailedFetchLeavesTheDefaults) {
     auto s = TestSettings();
     s.fetchFails = true;
     Make(s);
@@ -123,7 +123,7 @@ TEST_F(RemoteConfigTest, AFailedFetchLeavesTheDefaults) {
     EXPECT_EQ(config_->GetLong("AdDelay").source, ValueSource::Default);
 }
 
-TEST_F(RemoteConfigTest, ACancelledFetchChangesNothing) {
+TEST_F(LocalRemoteConfigTest, ACancelledFetchChangesNothing) {
     auto s = TestSettings();
     s.fetchCancelled = true;
     Make(s);
@@ -132,7 +132,7 @@ TEST_F(RemoteConfigTest, ACancelledFetchChangesNothing) {
     EXPECT_FALSE(config_->Activate());
 }
 
-TEST_F(RemoteConfigTest, AnImpossibleCacheExpiryIsInvalid) {
+TEST_F(LocalRemoteConfigTest, AnImpossibleCacheExpiryIsInvalid) {
     Make();
     for (double expiry : {-1.0, std::nan("")}) {
         ASSERT_EQ(Fetch(expiry, 0.0), FetchTaskState::Faulted);
