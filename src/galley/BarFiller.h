@@ -20,6 +20,7 @@ public:
 
     void Start() override;
     void Update() override;
+    void OnDisable() override;
 
     void UpdateId();
     void StopBar();
@@ -30,5 +31,7 @@ private:
     cab::Routine EndRoutine();
     void StartEndRoutine();
     void Renumber();
-    bool ending_ = false;  // an end routine is pending
+    // The end routine runs once per idle spell, not once per idle frame.
+    enum class EndState { None, Pending, Done };
+    EndState end_ = EndState::None;
 };

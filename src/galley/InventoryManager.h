@@ -49,4 +49,5 @@ public:
 private:
     void DeleteItem(int ID, std::vector<Item>& items);
     void SetInventoryInitState(bool isInitialized);
+    bool WriteFile();  // false (logged) when the file could not be written
 };

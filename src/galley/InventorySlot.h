@@ -26,6 +26,7 @@ public:
 
     // A list slot shows its last child (an overlay) unless the item is available and bought.
     void OnEnable() override;
+    void RefreshOverlay();
 
     void PopulateQueue();
     void SetTotalItemsToPrepareList(int id);

@@ -29,6 +29,9 @@ public:
 
     // The data folder, "/", then the file name; names that leave the folder are refused.
     static std::filesystem::path PathFor(std::string_view fileName);
+    // Renames a file that cannot be read to a free "<name>.corrupt-<UTC time>" beside it, so a
+    // later save cannot overwrite what it held. Returns the new path; throws when it cannot.
+    static std::filesystem::path MoveAside(std::string_view fileName);
 
 private:
     static void WriteText(std::string_view fileName, const std::string& text);

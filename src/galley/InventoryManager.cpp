@@ -1,0 +1,169 @@
+#include "galley/InventoryManager.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "galley/Inventory.h"
+#include "galley/InventoryUIListGenerator.h"
+#include "galley/XMLSAVESYSTEM.h"
+#include "platform/Debug.h"
+#include "platform/SceneObject.h"
+#include "platform/SettingsStore.h"
+#include "platform/World.h"
+#include "platform/XmlSerializer.h"
+
+void InventoryManager::Reflect(cab::TypeBuilder<InventoryManager>& t) {
+    t.Field("inventory", &InventoryManager::inventory);
+    t.Field("itemsList", &InventoryManager::itemsList);
+    t.Field("iconsList", &InventoryManager::iconsList);
+    t.Field("UI", &InventoryManager::UI);
+    t.Method("GiveStartingItems", &InventoryManager::GiveStartingItems);
+    t.Method("AddItem", &InventoryManager::AddItem);
+    t.Method("RemoveItem", &InventoryManager::RemoveItem);
+    t.Method("HasItem", &InventoryManager::HasItem);
+    t.Method("Save", &InventoryManager::Save);
+    t.Method("Load", &InventoryManager::Load);
+    t.Method("Clear", &InventoryManager::Clear);
+}
+
+namespace {
+constexpr const char* kNotInList = "Requested Item ID not in List";
+}
+
+void InventoryManager::Awake() {
+    if (!_instance) {
+        _instance = this;
+    } else if (_instance.Get() != this) {
+        // A copy placed in a later scene: the live manager keeps the inventory. The copy does not
+        // touch the save file, so it cannot overwrite what the live one holds.
+        cab::Destroy(&gameObject());
+        return;
+    }
+    cab::DontDestroyOnLoad(&gameObject());
+
+    if (cab::SettingsStore::GetInt(kInitKey, 0) != 0) {
+        Load();
+    } else {
+        // The key says the file exists, so it is set only once the file has been written.
+        if (WriteFile()) SetInventoryInitState(true);
+    }
+}
+
+void InventoryManager::Start() {
+    if (_instance.Get() != this) return;
+    GiveStartingItems();
+}
+
+std::vector<Item>* InventoryManager::Items() {
+    Inventory* inv = inventory.Get();
+    return inv ? &inv->inventoryItems : nullptr;
+}
+
+void InventoryManager::GiveStartingItems() {
+    if (!itemsList) return;
+    // Copy the IDs first: AddItem appends to a list the catalogue does not own, but keep it obvious.
+    std::vector<int> ids;
+    ids.reserve(itemsList->itemList.size());
+    for (const Item& record : itemsList->itemList) ids.push_back(record.ID);
+    for (int id : ids) AddItem(id);
+}
+
+void InventoryManager::AddItem(int ID) {
+    std::vector<Item>* items = Items();
+    const Item* record = itemsList ? itemsList->GetItemByID(ID) : nullptr;
+    if (!record) {
+        cab::Debug::LogError(std::string(kNotInList) + " (AddItem " + std::to_string(ID) + ")");
+        return;
+    }
+    if (!items) {
+        cab::Debug::LogError("InventoryManager: no Inventory set, item " + std::to_string(ID) + " not added");
+        return;
+    }
+    items->push_back(*record);
+}
+
+void InventoryManager::RemoveItem(int ID) {
+    const Item* record = GetItem(ID);
+    cab::Debug::Log("Removing Item: " + (record ? record->Name : std::string()));
+    if (std::vector<Item>* items = Items()) DeleteItem(ID, *items);
+}
+
+void InventoryManager::DeleteItem(int ID, std::vector<Item>& items) {
+    auto it = std::find_if(items.begin(), items.end(), [ID](const Item& i) { return i.ID == ID; });
+    if (it != items.end()) items.erase(it);
+}
+
+bool InventoryManager::HasItem(int ID) {
+    const std::vector<Item>* items = Items();
+    return items && std::any_of(items->begin(), items->end(), [ID](const Item& i) { return i.ID == ID; });
+}
+
+Item* InventoryManager::GetItem(int ID) {
+    Item* record = itemsList ? itemsList->GetItemByID(ID) : nullptr;
+    if (!record) cab::Debug::LogError(kNotInList);
+    return record;
+}
+
+cab::AssetRef<cab::Sprite> InventoryManager::GetIcon(int ID) {
+    const UIItem* found = nullptr;
+    if (iconsList) {
+        auto& list = iconsList->itemList;
+        auto it = std::find_if(list.begin(), list.end(), [ID](const UIItem& u) { return u.ID == ID; });
+        if (it != list.end()) found = &*it;
+    }
+    if (!found || !found->Icon) cab::Debug::LogError(kNotInList);
+    return found ? found->Icon : nullptr;
+}
+
+void InventoryManager::SetInventoryInitState(bool isInitialized) {
+    cab::SettingsStore::SetInt(kInitKey, isInitialized ? 1 : 0);
+    cab::SettingsStore::Save();
+}
+
+void InventoryManager::Save() { WriteFile(); }
+
+bool InventoryManager::WriteFile() {
+    static const std::vector<Item> kNone;
+    const std::vector<Item>* items = Items();
+    try {
+        XMLSAVESYSTEM::Save(items ? *items : kNone, kFileName);
+        return true;
+    } catch (const std::exception& e) {
+        cab::Debug::LogError(std::string("Inventory file \"") + kFileName + "\" was not saved: " + e.what());
+        return false;
+    }
+}
+
+void InventoryManager::Load() {
+    std::vector<Item>* items = Items();
+    if (!items) {
+        cab::Debug::LogError("InventoryManager: no Inventory set, the inventory file was not loaded");
+        return;
+    }
+    try {
+        *items = XMLSAVESYSTEM::Load(*items, kFileName);
+    } catch (const cab::XmlError& e) {
+        // Keep what the file held: move it aside so that the next save starts a new one.
+        std::string where;
+        try {
+            where = "; it was moved aside to " + XMLSAVESYSTEM::MoveAside(kFileName).string();
+        } catch (const std::exception& moveError) {
+            where = std::string("; ") + moveError.what();
+        }
+        cab::Debug::LogError(std::string("Inventory file could not be read: ") + e.what() + where +
+                             "; the inventory keeps its starting list");
+    } catch (const std::exception& e) {
+        cab::Debug::LogError(std::string("Inventory file could not be loaded: ") + e.what() +
+                             "; the inventory keeps its starting list");
+    }
+}
+
+void InventoryManager::Clear() {
+    try {
+        XMLSAVESYSTEM::Delete(kFileName);
+    } catch (const std::exception& e) {
+        cab::Debug::LogError(std::string("Inventory file could not be deleted: ") + e.what());
+        return;
+    }
+    SetInventoryInitState(false);
+}
