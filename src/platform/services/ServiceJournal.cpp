@@ -1,7 +1,6 @@
 #include "platform/services/ServiceJournal.h"
 
 #include <fmt/format.h>
-#include <spdlog/spdlog.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +10,7 @@
 
 #include "platform/Clock.h"
 #include "platform/DataFolder.h"
+#include "platform/Debug.h"
 #include "platform/EventStream.h"
 
 namespace cab::services {
@@ -75,6 +75,13 @@ void ServiceJournal::AddSecret(std::string secret) {
         s.values.push_back(std::move(secret));
 }
 
+std::string ServiceJournal::MaskSecrets(std::string text) {
+    auto& s = SecretList();
+    std::lock_guard lock(s.mutex);
+    for (auto& secret : s.values) ReplaceAll(text, secret);
+    return text;
+}
+
 std::filesystem::path ServiceJournal::FilePath() const {
     return DataFolder::Resolve("analytics/" + file_);
 }
@@ -101,7 +108,7 @@ void ServiceJournal::Record(std::string_view event, const nlohmann::json& fields
         Files::Append(path, text);
     } catch (const std::exception& e) {
         if (!writeErrorReported_.exchange(true))
-            spdlog::error("{} events: cannot write the event file: {}", service_, e.what());
+            Debug::LogError(fmt::format("{} events: cannot write the event file: {}", service_, e.what()));
     }
     nlohmann::json out = line;
     out["type"] = "service";

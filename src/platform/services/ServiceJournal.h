@@ -26,6 +26,8 @@ public:
     // Process-wide, for the life of the process. Values shorter than 4 characters are ignored
     // (masking every "a" would destroy the lines, not protect anything).
     static void AddSecret(std::string secret);
+    // `text` with every registered secret masked; for log lines made of text from outside.
+    static std::string MaskSecrets(std::string text);
 
     const std::string& Service() const { return service_; }
     // analytics/<file> in the current data folder.

@@ -1,7 +1,6 @@
 #include "platform/services/ServiceSettings.h"
 
 #include <fmt/format.h>
-#include <spdlog/spdlog.h>
 
 #include <cmath>
 #include <functional>
@@ -10,6 +9,7 @@
 #include <utility>
 
 #include "platform/DataFolder.h"
+#include "platform/Debug.h"
 #include "platform/EventStream.h"
 
 namespace cab::services {
@@ -287,7 +287,7 @@ ServiceSettings ServiceSettings::Load(const std::filesystem::path& contentDir) {
         s.errors.push_back(fmt::format("services.json in the data folder: {}; it is ignored", e.what()));
     }
     for (auto& e : s.errors) {
-        spdlog::error("service settings: {}", e);
+        Debug::LogError("service settings: " + e);
         EventStream::Emit(
             {{"type", "service"}, {"service", "settings"}, {"event", "settings_error"}, {"message", e}});
     }

@@ -1,12 +1,14 @@
 #include "platform/services/ServiceWorker.h"
 
-#include <spdlog/spdlog.h>
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <exception>
 #include <limits>
 
 #include "platform/Clock.h"
+#include "platform/Debug.h"
+#include "platform/services/ServiceJournal.h"
 
 namespace cab::services {
 
@@ -104,7 +106,7 @@ void ServiceWorker::Stop() {
         if (IsWorkerThread()) {
             // A service destroyed from its own callback cannot join itself; that is a caller bug
             // that would otherwise end in std::terminate with no hint.
-            spdlog::critical("service worker '{}' stopped from its own thread", name_);
+            Debug::LogError(fmt::format("service worker '{}' stopped from its own thread", name_));
             std::terminate();
         }
         thread_.join();
@@ -135,9 +137,10 @@ void ServiceWorker::Run() {
         try {
             task();
         } catch (const std::exception& e) {
-            spdlog::error("service worker '{}': a callback threw: {}", name_, e.what());
+            Debug::LogError(fmt::format("service worker '{}': a callback threw: {}", name_,
+                                        ServiceJournal::MaskSecrets(e.what())));
         } catch (...) {
-            spdlog::error("service worker '{}': a callback threw", name_);
+            Debug::LogError(fmt::format("service worker '{}': a callback threw", name_));
         }
         task = nullptr;
         lock.lock();

@@ -2,6 +2,9 @@
 
 #include <stdexcept>
 
+#include "platform/Debug.h"
+#include "platform/services/ServiceJournal.h"
+
 #include "ServiceTestSupport.h"
 
 namespace cab::services::testing {
@@ -60,11 +63,19 @@ TEST_F(ServiceWorkerTest, ACancelledTaskNeverRunsAndOnlyPendingTasksCancel) {
     EXPECT_FALSE(worker_.Cancel(kept));
 }
 
-TEST_F(ServiceWorkerTest, ATaskThatThrowsDoesNotStopTheWorker) {
+TEST_F(ServiceWorkerTest, ATaskThatThrowsIsLoggedWithoutSecretsAndTheWorkerGoesOn) {
+    ServiceJournal::AddSecret("worker-secret-91c4e7");
+    Inbox<std::string> lines;
+    const int listener = Debug::AddListener([&](LogLevel, const std::string& line) { lines.Push(line); });
     Inbox<int> ran;
-    worker_.Post([] { throw std::runtime_error("listener failed"); });
+    worker_.Post([] { throw std::runtime_error("token worker-secret-91c4e7 refused"); });
     worker_.Post([&] { ran.Push(1); });
     EXPECT_TRUE(ran.WaitFor(1));
+    Debug::RemoveListener(listener);
+    std::string logged;
+    for (auto& l : lines.Items())
+        if (l.find("refused") != std::string::npos) logged = l;
+    EXPECT_NE(logged.find("token *** refused"), std::string::npos) << logged;
 }
 
 TEST_F(ServiceWorkerTest, StopDropsWhatHasNotStartedAndRefusesNewTasks) {
