@@ -120,7 +120,9 @@ void InventoryManager::SetInventoryInitState(bool isInitialized) {
     cab::SettingsStore::Save();
 }
 
-void InventoryManager::Save() { WriteFile(); }
+void InventoryManager::Save() {
+    WriteFile();
+}
 
 bool InventoryManager::WriteFile() {
     static const std::vector<Item> kNone;

@@ -8,7 +8,9 @@ void Inventory_Icons::Reflect(cab::TypeBuilder<Inventory_Icons>& t) {
     t.Method("clearItems", &Inventory_Icons::clearItems);
 }
 
-void Inventory_Icons::Awake() { Instance = this; }
+void Inventory_Icons::Awake() {
+    Instance = this;
+}
 
 void Inventory_Icons::clearItems() {
     cab::SceneObject* bar = ItemBar.Get();

@@ -33,7 +33,9 @@ void ItemPrepareManager::Start() {
 void ItemPrepareManager::SetSelectedItem(int ID) {
     InventoryManager* manager = InventoryManager::_instance.Get();
     Item* record = manager ? manager->GetItem(ID) : nullptr;
-    if (!manager) cab::Debug::LogError("ItemPrepareManager: no InventoryManager, item " + std::to_string(ID) + " not selected");
+    if (!manager)
+        cab::Debug::LogError("ItemPrepareManager: no InventoryManager, item " + std::to_string(ID) +
+                             " not selected");
     SelectedItem = record ? std::optional<Item>(*record) : std::nullopt;
 }
 
@@ -45,7 +47,8 @@ Item* ItemPrepareManager::GetSelectedItem() {
 
 bool ItemPrepareManager::isItemAvailable(int id) {
     if (!itemsList || id < 0 || id >= static_cast<int>(itemsList->itemList.size())) {
-        cab::Debug::LogError("ItemPrepareManager: food id " + std::to_string(id) + " is outside the item catalogue");
+        cab::Debug::LogError("ItemPrepareManager: food id " + std::to_string(id) +
+                             " is outside the item catalogue");
         return false;
     }
     return itemsList->itemList[id].isAvailable;

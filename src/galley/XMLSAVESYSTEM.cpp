@@ -21,7 +21,9 @@ std::string XMLSAVESYSTEM::ReadText(std::string_view fileName) {
     return cab::Files::Read(p);
 }
 
-void XMLSAVESYSTEM::Delete(std::string_view fileName) { cab::Files::Delete(PathFor(fileName)); }
+void XMLSAVESYSTEM::Delete(std::string_view fileName) {
+    cab::Files::Delete(PathFor(fileName));
+}
 
 std::filesystem::path XMLSAVESYSTEM::MoveAside(std::string_view fileName) {
     std::filesystem::path p = PathFor(fileName);

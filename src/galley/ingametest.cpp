@@ -3,10 +3,14 @@
 #include "galley/InventoryManager.h"
 #include "galley/InventoryUIListGenerator.h"
 
-void ingametest::Reflect(cab::TypeBuilder<ingametest>& t) { t.Method("StartMethod", &ingametest::StartMethod); }
+void ingametest::Reflect(cab::TypeBuilder<ingametest>& t) {
+    t.Method("StartMethod", &ingametest::StartMethod);
+}
 
 // A short delay lets every hand-over of the scene's first frame happen first.
-void ingametest::Start() { Invoke("StartMethod", 0.1f); }
+void ingametest::Start() {
+    Invoke("StartMethod", 0.1f);
+}
 
 void ingametest::StartMethod() {
     InventoryManager* manager = InventoryManager::_instance.Get();

@@ -79,7 +79,8 @@ void WriteValue(pugi::xml_node node, const TypeDesc& type, const void* p, const 
             node.text().set(FormatFloat(*static_cast<const double*>(p)).c_str());
             return;
         case TypeKind::String:
-            if (!static_cast<const std::string*>(p)->empty()) node.text().set(static_cast<const std::string*>(p)->c_str());
+            if (!static_cast<const std::string*>(p)->empty())
+                node.text().set(static_cast<const std::string*>(p)->c_str());
             return;
         case TypeKind::Enum: {
             Json j = type.ToJson(p);
@@ -161,7 +162,8 @@ public:
                 if (std::find(names.begin(), names.end(), s) != names.end()) return Json(s);
                 std::string all;
                 for (auto& n : names) all += (all.empty() ? "" : ", ") + n;
-                Fail(node, where, "unknown " + type.name + " value \"" + s + "\" (expected one of " + all + ")");
+                Fail(node, where,
+                     "unknown " + type.name + " value \"" + s + "\" (expected one of " + all + ")");
             }
             case TypeKind::List: {
                 const TypeDesc& elem = *type.Element();
@@ -239,7 +241,9 @@ private:
 
 }  // namespace
 
-std::string XmlSerializer::RootName(const TypeDesc& type) { return ElementName(type); }
+std::string XmlSerializer::RootName(const TypeDesc& type) {
+    return ElementName(type);
+}
 
 std::string XmlSerializer::Write(const TypeDesc& type, const void* value) {
     pugi::xml_document doc;
@@ -256,12 +260,16 @@ std::string XmlSerializer::Write(const TypeDesc& type, const void* value) {
 }
 
 void XmlSerializer::Read(const TypeDesc& type, void* value, std::string_view text, std::string_view source) {
+    if (text.find_first_not_of(" \t\r\n") == std::string_view::npos || text == "\xEF\xBB\xBF")
+        throw XmlError(std::string(source) + ": the text is empty (expected a <" + RootName(type) +
+                       "> document)");
     pugi::xml_document doc;
-    pugi::xml_parse_result r = doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_auto);
+    pugi::xml_parse_result r =
+        doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_auto);
     Reader reader(text, source);
     if (!r) {
-        throw XmlError(std::string(source) + ":" + std::to_string(reader.LineOf(r.offset)) + ": not well-formed XML (" +
-                       r.description() + ")");
+        throw XmlError(std::string(source) + ":" + std::to_string(reader.LineOf(r.offset)) +
+                       ": not well-formed XML (" + r.description() + ")");
     }
     pugi::xml_node root = doc.document_element();
     std::string expected = RootName(type);

@@ -2,7 +2,8 @@
 // Field-ordered XML for reflected values, in the shape of the common object-serializer format:
 //
 //   <?xml version="1.0" encoding="utf-8"?>
-//   <ArrayOfItem xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" xmlns:xsd="http://www.w3.org/2001/XMLSchema">
+//   <ArrayOfItem xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance"
+//   xmlns:xsd="http://www.w3.org/2001/XMLSchema">
 //     <Item>
 //       <requiredItems>
 //         <int>3</int>
