@@ -1,0 +1,35 @@
+#pragma once
+// One item's information panel on the menu's inventory screen, with its purchase button.
+#include "platform/Component.h"
+#include "platform/Ref.h"
+#include "platform/SceneObject.h"
+
+namespace cab {
+class Image;
+class Text;
+class Button;
+}  // namespace cab
+
+class ItemInfoUIManager : public cab::Component {
+public:
+    cab::Ref<cab::Image> ItemImage;
+    cab::Ref<cab::Text> Name;
+    cab::Ref<cab::Text> FoodType;
+    cab::Ref<cab::Image> Clock;
+    cab::Ref<cab::Text> PrepareTime;
+    cab::Ref<cab::Image> HappinessMultiImg;
+    cab::Ref<cab::Text> HappinessMulti;
+    cab::Ref<cab::Text> UnlockCost;
+    cab::Ref<cab::Image> UnlockImage;
+    cab::Ref<cab::Button> PurchaseButton;
+    cab::Ref<cab::SceneObject> NotEnoughCoinsPanel;
+    int MyIndex = 0;
+
+    void Start() override;
+    void Unlock();
+
+    CAB_COMPONENT(ItemInfoUIManager, cab::Component);
+
+private:
+    int myCost = 0;
+};

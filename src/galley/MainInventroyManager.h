@@ -1,0 +1,8 @@
+#pragma once
+// A marker component of the inventory screen, without fields or behaviour.
+#include "platform/Component.h"
+
+class MainInventroyManager : public cab::Component {
+public:
+    CAB_COMPONENT(MainInventroyManager, cab::Component) {}
+};
