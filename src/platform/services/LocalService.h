@@ -21,6 +21,9 @@ public:
         return worker_.WaitIdle(timeout);
     }
     bool IsServiceThread() const { return worker_.IsWorkerThread(); }
+    // Nothing more is delivered; a callback under way finishes first. For an orderly shutdown of
+    // services whose callbacks call each other.
+    void Stop() { worker_.Stop(); }
     const ServiceJournal& Journal() const { return journal_; }
 
 protected:

@@ -47,7 +47,11 @@ Services::Services(ServiceSettings settings)
       remoteConfig_(std::make_unique<LocalRemoteConfig>(settings_.remoteConfig)),
       push_(std::make_unique<LocalPushMessaging>(settings_.push, SeedFor(settings_, 2))) {}
 
-Services::~Services() = default;
+Services::~Services() {
+    // Callbacks of one service call others (revenue goes to three of them): every thread stops
+    // before any service is destroyed.
+    for (auto* s : Workers()) s->Stop();
+}
 
 std::filesystem::path Services::DefaultContentDir() {
     if (const char* dir = std::getenv("CABINORA_CONTENT_DIR"); dir && *dir) return dir;
@@ -56,10 +60,19 @@ std::filesystem::path Services::DefaultContentDir() {
 
 Services& Services::Instance() {
     auto& h = TheHolder();
+    {
+        std::lock_guard lock(h.mutex);
+        if (h.services) return *h.services;
+    }
+    // Made outside the lock: loading logs, and a log or event listener may ask for Instance().
+    auto fresh = std::make_unique<Services>(ServiceSettings::Load(DefaultContentDir()));
     std::lock_guard lock(h.mutex);
     if (!h.services) {
-        h.services = std::make_unique<Services>(ServiceSettings::Load(DefaultContentDir()));
+        h.services = std::move(fresh);
         InstallExitHookLocked(h);
+    } else {
+        // Another thread was first; ours goes (its threads hold nothing yet).
+        fresh.reset();
     }
     return *h.services;
 }

@@ -130,6 +130,31 @@ TEST_F(ServicesTest, EveryServiceWritesItsOwnJsonLinesAndNoSecret) {
     EXPECT_TRUE(sawService);
 }
 
+// A revenue callback on the mediation thread reports to the other services. Shutting down while
+// it runs must not destroy those services under it (ASan sees the use after free if it does).
+TEST_F(ServicesTest, ShutdownStopsEveryThreadBeforeAnyServiceGoes) {
+    Services::Reset(settings_);
+    auto& s = Services::Instance();
+    auto& ads = s.GetAdMediation();
+    Inbox<int> entered;
+    ads.Events(AdFormat::Interstitial).revenuePaid.Add([&s, &entered](const AdInfo& info) {
+        entered.Push(1);
+        Inbox<int>().WaitFor(1, 100ms);  // Shutdown is under way meanwhile
+        s.GetGameAnalytics().AddAdEvent(GameAdKind::Interstitial, "p", info.adUnitId, info.revenue);
+        s.GetAttribution().TrackAdRevenue({"local", info.revenue, "USD", "", "", "", {}});
+    });
+    ads.SetSdkKey(settings_.mediation.sdkKey);
+    ads.Initialize({});
+    Step(settings_.mediation.initDelay);
+    const auto unit = settings_.mediation.Format(AdFormat::Interstitial).unitId;
+    ads.LoadAd(AdFormat::Interstitial, unit);
+    Step(settings_.mediation.Format(AdFormat::Interstitial).loadLatency);
+    ads.ShowAd(AdFormat::Interstitial, unit, "LevelFailed");
+    ASSERT_TRUE(entered.WaitFor(1));
+    Services::Shutdown();
+    EXPECT_EQ(Lines("attribution.jsonl", "ad_revenue").size(), 1u);
+}
+
 TEST_F(ServicesTest, ASecretIsMaskedEvenWhereAServiceWasNotToldItIsOne) {
     Services::Reset(settings_);
     auto& s = Services::Instance();
