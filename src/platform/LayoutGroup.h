@@ -1,0 +1,102 @@
+#pragma once
+// Layout groups place the RectTransforms of their object's active children in sibling order
+// (children without a RectTransform, or inactive, are skipped and take no room). They lay out in
+// LateUpdate, so clones added during a tick are placed before the frame is drawn, and on demand
+// with Layout(). Positions are measured from the group's top-left corner inside its padding.
+#include "platform/ClassInfo.h"
+#include "platform/Component.h"
+#include "platform/MathTypes.h"
+#include "platform/TypeDesc.h"
+
+namespace cab {
+
+class RectTransform;
+
+struct RectOffset {
+    int left = 0, right = 0, top = 0, bottom = 0;
+    CAB_RECORD(RectOffset) {
+        t.Field("left", &RectOffset::left);
+        t.Field("right", &RectOffset::right);
+        t.Field("top", &RectOffset::top);
+        t.Field("bottom", &RectOffset::bottom);
+    }
+};
+
+class LayoutGroup : public Component {
+public:
+    RectOffset padding;
+
+    void LateUpdate() override { Layout(); }
+    virtual void Layout() = 0;
+    // The room the placed children need, padding included (for scroll contents).
+    Vector2 contentSize() const { return contentSize_; }
+
+    CAB_COMPONENT(LayoutGroup, Component) { t.Field("padding", &LayoutGroup::padding); }
+
+protected:
+    // The RectTransforms the group places, in order.
+    std::vector<RectTransform*> LayoutChildren() const;
+    Vector2 contentSize_{0, 0};
+};
+
+// One row or one column. Children keep their own size along the line; with childControlWidth /
+// childControlHeight the size across the line is stretched to the group's inner size.
+class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
+public:
+    float spacing = 0;
+    bool childControlWidth = false;
+    bool childControlHeight = false;
+
+    void Layout() override;
+
+    CAB_COMPONENT(HorizontalOrVerticalLayoutGroup, LayoutGroup) {
+        t.Field("spacing", &HorizontalOrVerticalLayoutGroup::spacing);
+        t.Field("childControlWidth", &HorizontalOrVerticalLayoutGroup::childControlWidth);
+        t.Field("childControlHeight", &HorizontalOrVerticalLayoutGroup::childControlHeight);
+    }
+
+protected:
+    virtual bool vertical() const = 0;
+};
+
+class VerticalLayoutGroup final : public HorizontalOrVerticalLayoutGroup {
+public:
+    CAB_COMPONENT(VerticalLayoutGroup, HorizontalOrVerticalLayoutGroup) {}
+
+protected:
+    bool vertical() const override { return true; }
+};
+
+class HorizontalLayoutGroup final : public HorizontalOrVerticalLayoutGroup {
+public:
+    CAB_COMPONENT(HorizontalLayoutGroup, HorizontalOrVerticalLayoutGroup) {}
+
+protected:
+    bool vertical() const override { return false; }
+};
+
+enum class GridConstraint { Flexible, FixedColumnCount, FixedRowCount };
+CAB_ENUM(GridConstraint, Flexible, FixedColumnCount, FixedRowCount)
+
+// Cells of cellSize, filled left to right, then top to bottom. Flexible fits as many columns as the
+// group's inner width allows (at least one).
+class GridLayoutGroup final : public LayoutGroup {
+public:
+    Vector2 cellSize{100, 100};
+    Vector2 spacing{0, 0};
+    GridConstraint constraint = GridConstraint::Flexible;
+    int constraintCount = 2;
+
+    void Layout() override;
+    // Columns the current layout uses.
+    int columnCount() const;
+
+    CAB_COMPONENT(GridLayoutGroup, LayoutGroup) {
+        t.Field("cellSize", &GridLayoutGroup::cellSize);
+        t.Field("spacing", &GridLayoutGroup::spacing);
+        t.Field("constraint", &GridLayoutGroup::constraint);
+        t.Field("constraintCount", &GridLayoutGroup::constraintCount);
+    }
+};
+
+}  // namespace cab
