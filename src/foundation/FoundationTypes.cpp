@@ -1,0 +1,12 @@
+#include "foundation/FoundationTypes.h"
+
+#include "foundation/DebugManager.h"
+#include "foundation/EventManagerSingleton.h"
+#include "foundation/LogSettings.h"
+#include "platform/ClassInfo.h"
+
+void RegisterFoundationTypes() {
+    cab::Register<DebugManager>();
+    cab::Register<EventManagerSingleton>();
+    cab::Register<LogSettings>();
+}
