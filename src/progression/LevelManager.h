@@ -65,6 +65,8 @@ public:
     static std::string LevelText();
     static constexpr int kHighestUnlockRuleLevel = 10;
     static constexpr int kStarsForLevel6 = 15;
+    // The registered name of the platform's orbit camera behaviour on the camera rig.
+    static constexpr const char* kOrbitBehaviour = "OrbitCamera";
 
     CAB_COMPONENT(LevelManager, cab::Component);
 

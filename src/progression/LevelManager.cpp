@@ -1,0 +1,339 @@
+#include "progression/LevelManager.h"
+
+#include <string>
+
+#include "foundation/AudioManager.h"
+#include "platform/Application.h"
+#include "platform/AudioSource.h"
+#include "platform/Debug.h"
+#include "platform/SceneManager.h"
+#include "platform/SceneObject.h"
+#include "platform/SettingsStore.h"
+#include "platform/Time.h"
+#include "platform/World.h"
+#include "platform/services/Services.h"
+#include "progression/SmoothFollow.h"
+#if __has_include("services/AdsManagerWrapper.h")
+#include "services/AdsManagerWrapper.h"
+#define CAB_HAS_ADS 1
+#endif
+#if __has_include("services/FbAnalytics.h")
+#include "services/FbAnalytics.h"
+#define CAB_HAS_FB 1
+#endif
+#include "state/ConstantClass.h"
+#include "state/SavedKeys.h"
+
+namespace {
+
+void SetActive(const cab::Ref<cab::SceneObject>& object, bool active) {
+    if (cab::SceneObject* o = object.Get()) o->SetActive(active);
+}
+
+void PlayButtonClick() {
+    if (AudioManager* sounds = AudioManager::instance.Get()) sounds->Play("ButtonClick");
+}
+
+cab::SceneManager* Scenes() {
+    cab::SceneManager* scenes = cab::SceneManager::TryCurrent();
+    if (!scenes) cab::Debug::LogError("LevelManager: no scene manager to change scenes with");
+    return scenes;
+}
+
+int LevelToUnlock() { return cab::SettingsStore::GetInt(SavedKeys::LevelToUnlock, 0); }
+
+void Interstitial(const std::string& placement) {
+#ifdef CAB_HAS_ADS
+    if (AdsManagerWrapper* ads = AdsManagerWrapper::Instance.Get()) {
+        ads->InterstitialHandler(LevelManager::LevelText(), placement);
+        return;
+    }
+#endif
+    cab::Debug::LogError("LevelManager: no AdsManagerWrapper for the \"" + placement + "\" interstitial");
+}
+
+void SendProgression(cab::services::ProgressionStatus status) {
+    cab::services::ProgressionEvent event;
+    event.status = status;
+    event.progression1 = "Level_";
+    event.progression2 = LevelManager::LevelText();
+    cab::services::Services::Instance().GetGameAnalytics().AddProgressionEvent(event);
+}
+
+}  // namespace
+
+std::string LevelManager::LevelText() { return std::to_string(ConstantClass::LevelNumber + 1); }
+
+void LevelManager::LogLevelEvent(const std::string& suffix) {
+    std::string name = "GamePlay_Level_" + LevelText() + suffix;
+#ifdef CAB_HAS_FB
+    if (FbAnalytics* analytics = FbAnalytics::_ins.Get()) {
+        analytics->LogEvent(name);
+        return;
+    }
+#endif
+    cab::Debug::LogError("LevelManager: no FbAnalytics for the event " + name);
+}
+
+void LevelManager::Start() {
+#ifdef CAB_HAS_ADS
+    if (AdsManagerWrapper* ads = AdsManagerWrapper::Instance.Get()) ads->HideRectBanner();
+#endif
+    if (!ConstantClass::isTutorial) {
+        int level = ConstantClass::LevelNumber;
+        if (level >= 0 && level < static_cast<int>(Levels.size()))
+            SetActive(Levels[level], true);
+        else
+            cab::Debug::LogError("LevelManager on " + gameObject().Path() + ": no entry of Levels for level index " +
+                                 std::to_string(level) + " (" + std::to_string(Levels.size()) + " entries)");
+    }
+    instance = this;
+    ConstantClass::SceneNumber = 1;
+    ConstantClass::isLevelCompleted = false;
+    ConstantClass::isPaused = false;
+    ConstantClass::isLevelFailed = false;
+    if (cab::AudioSource* music = GamePlay.Get()) {
+        music->Play();
+        music->loop = true;
+    }
+    LogLevelEvent("_Started");
+    SendProgression(cab::services::ProgressionStatus::Start);
+}
+
+void LevelManager::LevelCompleteFunc() {
+    LogLevelEvent("_LevelCompleted");
+    SendProgression(cab::services::ProgressionStatus::Complete);
+    ConstantClass::isLevelCompleted = true;
+    cab::Time::timeScale = 0;
+    SetActive(PanelParent, true);
+    SetActive(LevelCompletePanel, true);
+    UnlockNextLevel();
+    AskForRating();
+    Interstitial("LevelComplete");
+}
+
+void LevelManager::UnlockNextLevel() {
+    const int level = ConstantClass::LevelNumber;
+    if (!(level >= LevelToUnlock() && LevelToUnlock() <= kHighestUnlockRuleLevel)) return;
+    // Summed afresh: a second completion in the same scene must not count the stars twice.
+    stars = 0;
+    for (int i = 0; i < 5; ++i) {
+        stars += cab::SettingsStore::GetInt(SavedKeys::LevelStars(i), 0);
+        cab::Debug::Log("Total Stars are " + std::to_string(stars));
+    }
+    if (LevelToUnlock() >= 4 && stars >= kStarsForLevel6 && level == 5) {
+        cab::SettingsStore::SetInt(SavedKeys::LevelToUnlock, 6);
+    } else if (LevelToUnlock() <= 3) {
+        cab::SettingsStore::SetInt(SavedKeys::LevelToUnlock, level + 1);
+    } else if (LevelToUnlock() >= 4 && stars <= kStarsForLevel6 - 1 && level == 5) {
+        cab::SceneObject* panel = LevelCompletePanel.Get();
+        cab::Transform* notice = panel ? panel->transform().GetChild(1) : nullptr;
+        if (notice)
+            notice->gameObject().SetActive(true);
+        else
+            cab::Debug::LogError("LevelManager: LevelCompletePanel has no child 1 (the more-stars notice)");
+    } else if (LevelToUnlock() >= 5) {
+        cab::SettingsStore::SetInt(SavedKeys::LevelToUnlock, level + 1);
+    }
+}
+
+void LevelManager::AskForRating() {
+    int before = ConstantClass::RateUsCount;
+    ConstantClass::RateUsCount += 1;
+    if (before == 1 && cab::SettingsStore::GetInt(SavedKeys::RateUs, 0) != 1) SetActive(RateUsPanel, true);
+}
+
+void LevelManager::LevelFailFunc() {
+    LogLevelEvent("_Failed");
+    SendProgression(cab::services::ProgressionStatus::Fail);
+    SetActive(PanelParent, true);
+    SetActive(LevelFailPanel, true);
+    ConstantClass::isLevelFailed = true;
+    cab::Time::timeScale = 0;
+    Interstitial("LevelFailed");
+}
+
+void LevelManager::GameOverWait(float TimeDelay) {
+    Invoke(ConstantClass::isLevelCompleted ? "LevelCompleteFunc" : "LevelFailFunc", TimeDelay);
+}
+
+void LevelManager::Pause() {
+    PlayButtonClick();
+    cab::Time::timeScale = 0;
+    SetActive(PanelParent, true);
+    SetActive(PausePanel, true);
+    ConstantClass::isPaused = true;
+    StopAllAudio();
+    LogLevelEvent("_Paused");
+}
+
+void LevelManager::Resume() {
+    cab::Time::timeScale = 1;
+    SetActive(PanelParent, false);
+    SetActive(PausePanel, false);
+    PlayButtonClick();
+    ConstantClass::isPaused = false;
+    PlayAllAudio();
+}
+
+void LevelManager::SetMuted(bool muted) {
+    allAudioSources.clear();
+    for (cab::SceneObject* o : cab::World::Current().FindAllWithComponent(cab::ClassOf<cab::AudioSource>(), false))
+        for (cab::AudioSource* source : o->GetComponents<cab::AudioSource>())
+            if (source->IsEnabled()) allAudioSources.emplace_back(source);
+    for (auto& source : allAudioSources)
+        if (cab::AudioSource* s = source.Get()) s->mute = muted;
+}
+
+void LevelManager::StopAllAudio() { SetMuted(true); }
+void LevelManager::PlayAllAudio() { SetMuted(false); }
+
+void LevelManager::Restart() {
+    cab::Time::timeScale = 1;
+    PlayButtonClick();
+    // Only a restart from the pause menu pays for an ad; the result panels do not.
+    if (ConstantClass::isPaused && !ConstantClass::isLevelFailed) Interstitial("GameplayRestart");
+    if (cab::SceneManager* scenes = Scenes()) scenes->LoadScene(scenes->GetActiveScene().buildIndex);
+}
+
+void LevelManager::MainMenu(std::string SceneToLoad) {
+    PlayButtonClick();
+    cab::Time::timeScale = 1;
+    if (cab::SceneManager* scenes = Scenes()) scenes->LoadScene(SceneToLoad);
+    // The load happens after this tick, so the ad request still goes out.
+    if (ConstantClass::isPaused && !ConstantClass::isLevelFailed) Interstitial("GameplayToMainMenu");
+}
+
+void LevelManager::NextButton() {
+    cab::Time::timeScale = 1;
+    PlayButtonClick();
+    ConstantClass::BackFromDiffScene = true;
+    ConstantClass::LevelNumber += 1;
+    if (cab::SceneManager* scenes = Scenes()) scenes->LoadScene("SelectionScene");
+}
+
+void LevelManager::Show_PauseAd() { Interstitial("GamePause"); }
+
+void LevelManager::RateUsYes() {
+    PlayButtonClick();
+    const std::string& address = cab::services::Services::Instance().Settings().links.storeAddress;
+    // The player is only counted as having rated when the store page really opened.
+    if (address.empty())
+        cab::Debug::LogError("LevelManager: no store page address in the service settings (links.storeAddress)");
+    else if (cab::Application::OpenURL(address))
+        cab::SettingsStore::SetInt(SavedKeys::RateUs, 1);
+    else
+        cab::Debug::LogError("LevelManager: the store page " + address + " could not be opened");
+    SetActive(RateUsPanel, false);
+}
+
+void LevelManager::RateUsClose() {
+    PlayButtonClick();
+    SetActive(RateUsPanel, false);
+    ConstantClass::RateUsCount = 0;
+    cab::SettingsStore::SetInt(SavedKeys::RateUs, 0);
+}
+
+void LevelManager::OpenPanel(cab::SceneObject* Panel) {
+    if (Panel) Panel->SetActive(true);
+}
+
+void LevelManager::Close(cab::SceneObject* Panel) {
+    if (Panel) Panel->SetActive(false);
+}
+
+void LevelManager::ActivatePanelParent(bool isactive) { SetActive(PanelParent, isactive); }
+
+void LevelManager::SetCameraView(bool orbit) {
+    cab::SceneObject* rig = FreeLookCam.Get();
+    if (!rig) {
+        cab::Debug::LogError("LevelManager: no FreeLookCam camera rig");
+        return;
+    }
+    // The orbit behaviour is the platform's; it is found by its registered name.
+    if (const cab::ClassInfo* orbitClass = cab::ClassInfo::FindByName(kOrbitBehaviour))
+        if (cab::Component* orbitCamera = rig->GetComponent(*orbitClass)) orbitCamera->SetEnabled(orbit);
+    if (auto* follow = rig->GetComponent<SmoothFollow>()) follow->SetEnabled(!orbit);
+}
+
+void LevelManager::Camera() {
+    SmoothFollow* follow = FreeLookCam ? FreeLookCam->GetComponent<SmoothFollow>() : nullptr;
+    switch (val) {
+        case 0:
+            SetCameraView(false);
+            if (follow) {
+                follow->target = Target_1 ? &Target_1->transform() : nullptr;
+                follow->distance = 3.5f;
+                follow->height = 1.1f;
+                follow->rotationDamping = 3.8f;
+            }
+            val = 1;
+            break;
+        case 1:
+            SetCameraView(false);
+            if (follow) {
+                follow->target = Target_2 ? &Target_2->transform() : nullptr;
+                follow->distance = 0.8f;
+                follow->height = 0.0f;
+            }
+            val = 2;
+            break;
+        default:
+            SetCameraView(true);
+            val = 0;
+            break;
+    }
+}
+
+void LevelManager::DisableControls() {
+    float s = ConstantClass::IsInInteraction ? 0.0f : 1.0f;
+    for (auto& control : ObjectsToDisable)
+        if (cab::SceneObject* o = control.Get()) o->transform().localScale = cab::Vector3(s, s, s);
+}
+
+void LevelManager::EnableControls() {
+    for (auto& control : ObjectsToDisable)
+        if (cab::SceneObject* o = control.Get()) o->transform().localScale = cab::Vector3(1, 1, 1);
+}
+
+void LevelManager::Reflect(cab::TypeBuilder<LevelManager>& t) {
+    t.Field("Player", &LevelManager::Player);
+    t.Field("Levels", &LevelManager::Levels);
+    t.Field("PausePanel", &LevelManager::PausePanel);
+    t.Field("LevelCompletePanel", &LevelManager::LevelCompletePanel);
+    t.Field("LevelFailPanel", &LevelManager::LevelFailPanel);
+    t.Field("RateUsPanel", &LevelManager::RateUsPanel);
+    t.Field("RewardedVideoPanel", &LevelManager::RewardedVideoPanel);
+    t.Field("PanelParent", &LevelManager::PanelParent);
+    t.Field("ObjectsToDisable", &LevelManager::ObjectsToDisable);
+    t.Field("HUD", &LevelManager::HUD);
+    t.Field("ButtonClick", &LevelManager::ButtonClick);
+    t.Field("GamePlay", &LevelManager::GamePlay);
+    t.Field("allAudioSources", &LevelManager::allAudioSources);
+    t.Field("AdsShowCount", &LevelManager::AdsShowCount);
+    t.Field("FreeLookCam", &LevelManager::FreeLookCam);
+    t.Field("Target_1", &LevelManager::Target_1);
+    t.Field("Target_2", &LevelManager::Target_2);
+    t.Field("CurrentSelectdMusic", &LevelManager::CurrentSelectdMusic);
+    t.Field("stars", &LevelManager::stars);
+    t.Field("val", &LevelManager::val);
+    t.Method("LevelCompleteFunc", &LevelManager::LevelCompleteFunc);
+    t.Method("LevelFailFunc", &LevelManager::LevelFailFunc);
+    t.Method("GameOverWait", &LevelManager::GameOverWait);
+    t.Method("Pause", &LevelManager::Pause);
+    t.Method("Resume", &LevelManager::Resume);
+    t.Method("Restart", &LevelManager::Restart);
+    t.Method("MainMenu", &LevelManager::MainMenu);
+    t.Method("NextButton", &LevelManager::NextButton);
+    t.Method("Show_PauseAd", &LevelManager::Show_PauseAd);
+    t.Method("RateUsYes", &LevelManager::RateUsYes);
+    t.Method("RateUsClose", &LevelManager::RateUsClose);
+    t.Method("OpenPanel", &LevelManager::OpenPanel);
+    t.Method("Close", &LevelManager::Close);
+    t.Method("ActivatePanelParent", &LevelManager::ActivatePanelParent);
+    t.Method("Camera", &LevelManager::Camera);
+    t.Method("DisableControls", &LevelManager::DisableControls);
+    t.Method("EnableControls", &LevelManager::EnableControls);
+    t.Method("StopAllAudio", &LevelManager::StopAllAudio);
+    t.Method("PlayAllAudio", &LevelManager::PlayAllAudio);
+}
