@@ -16,9 +16,9 @@ class CustomerBehavior;
 
 class ActionTrigger : public cab::Component {
 public:
-    int Index = 0;                // state id handed to the passenger by an OrderPlace trigger
-    cab::BoundEvent Event;        // JustTrigger: the attendant entered
-    cab::BoundEvent OnExit;       // OrderPlace/OrderReceived: any collider left
+    int Index = 0;           // state id handed to the passenger by an OrderPlace trigger
+    cab::BoundEvent Event;   // JustTrigger: the attendant entered
+    cab::BoundEvent OnExit;  // OrderPlace/OrderReceived: any collider left
     TriggerType triggerType = TriggerType::OrderPlace;
     cab::Ref<CustomerBehavior> customerBehavior;
     cab::Ref<cab::AudioSource> thanksSoumd;

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/ListenerList.h"
 #include "platform/Ref.h"
-#include "platform/services/Signal.h"
 #include "service/FoodToOrder.h"
 #include "service/OrderType.h"
 #include "service/TimeManager.h"
@@ -30,7 +30,7 @@ public:
     bool TimeUp = false;
     int CustomerIndex = 0;
     // Raised with (owner id, food id) when an order expires; shared by all passengers.
-    static inline cab::services::Signal<int, int> RemoveOrder;
+    static inline cab::ListenerList<int, int> RemoveOrder;
     OrderType _orderType = OrderType::Food;
     cab::Ref<CustomerOrderManager> _CustomerOrderManager;
     cab::Ref<cab::Canvas> MyCanvas;

@@ -8,7 +8,7 @@
 
 struct CustomersPerLevel {
     std::vector<cab::Ref<cab::SceneObject>> Customers;  // each carries a CustomerBehavior
-    float DelayBetweenOrders = 0;                      // seconds between picks
+    float DelayBetweenOrders = 0;                       // seconds between picks
 
     CAB_RECORD(CustomersPerLevel) {
         t.Field("Customers", &CustomersPerLevel::Customers);

@@ -15,7 +15,7 @@ class Text;
 class FlightTimeManager : public cab::Component {
 public:
     cab::Ref<cab::Text> FlightTimerSceneItem;
-    std::vector<float> flightTimeArray;    // seconds per level, by ConstantClass::LevelNumber
+    std::vector<float> flightTimeArray;     // seconds per level, by ConstantClass::LevelNumber
     cab::Ref<cab::SceneObject> VideoPanel;  // first child's first child carries the offer label
     TimeManager timer;
     bool IsFailed = false;  // no (more) extra time: decide at the next time-out frame

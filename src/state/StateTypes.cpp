@@ -3,4 +3,6 @@
 #include "platform/ClassInfo.h"
 #include "state/ConstantClass.h"
 
-void RegisterStateTypes() { cab::Register<ConstantClass>(); }
+void RegisterStateTypes() {
+    cab::Register<ConstantClass>();
+}

@@ -1,0 +1,52 @@
+#include "service/ActionTrigger.h"
+
+#include "platform/AudioSource.h"
+#include "platform/Collider.h"
+#include "platform/Debug.h"
+#include "platform/SceneObject.h"
+#include "service/CustomerBehavior.h"
+
+void ActionTrigger::Reflect(cab::TypeBuilder<ActionTrigger>& t) {
+    t.Field("Index", &ActionTrigger::Index);
+    t.Field("Event", &ActionTrigger::Event);
+    t.Field("OnExit", &ActionTrigger::OnExit);
+    t.Field("triggerType", &ActionTrigger::triggerType);
+    t.Field("customerBehavior", &ActionTrigger::customerBehavior);
+    t.Field("thanksSoumd", &ActionTrigger::thanksSoumd);
+}
+
+void ActionTrigger::Start() {
+    if (triggerType == TriggerType::JustTrigger) return;
+    // The passenger is the first sibling of its triggers.
+    cab::Transform* parent = transform().parent();
+    cab::Transform* first = parent ? parent->GetChild(0) : nullptr;
+    customerBehavior = first ? first->gameObject().GetComponent<CustomerBehavior>() : nullptr;
+    if (!customerBehavior)
+        cab::Debug::LogError("ActionTrigger " + gameObject().Path() +
+                             ": the first child of its parent carries no CustomerBehavior");
+}
+
+void ActionTrigger::OnTriggerEnter(cab::Collider& other) {
+    if (!other.CompareTag("Player")) return;
+    TriggerTypeCheck(triggerType);
+}
+
+void ActionTrigger::OnTriggerExit(cab::Collider& /*other*/) {
+    if (triggerType != TriggerType::JustTrigger) OnExit.Invoke();
+}
+
+void ActionTrigger::TriggerTypeCheck(TriggerType type) {
+    if (type == TriggerType::JustTrigger) {
+        Event.Invoke();
+        return;
+    }
+    CustomerBehavior* customer = customerBehavior.Get();
+    if (!customer) return;  // logged at start
+    if (type == TriggerType::OrderPlace) {
+        customer->OrderGeneratedFunc(Index);
+        gameObject().SetActive(false);  // fires once per call
+    } else {
+        thanksSoumd = GetComponent<cab::AudioSource>();
+        customer->DOPlayerHaveRightOrder(thanksSoumd.Get());
+    }
+}

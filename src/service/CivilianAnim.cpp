@@ -1,0 +1,16 @@
+#include "service/CivilianAnim.h"
+
+#include "platform/Animator.h"
+
+void CivilianAnim::Reflect(cab::TypeBuilder<CivilianAnim>& t) {
+    t.Field("Index", &CivilianAnim::Index);
+    t.Method("SetAnimation", &CivilianAnim::SetAnimation);
+}
+
+void CivilianAnim::Start() {
+    SetAnimation(Index);
+}
+
+void CivilianAnim::SetAnimation(int index) {
+    if (cab::Animator* animator = GetComponent<cab::Animator>()) animator->SetInteger("Index", index);
+}

@@ -1,0 +1,5 @@
+#include "service/UiReference.h"
+
+void UiReference::Awake() {
+    instance = this;
+}
