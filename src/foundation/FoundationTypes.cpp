@@ -1,11 +1,14 @@
 #include "foundation/FoundationTypes.h"
 
+#include "foundation/AudioManager.h"
 #include "foundation/DebugManager.h"
 #include "foundation/EventManagerSingleton.h"
 #include "foundation/LogSettings.h"
 #include "platform/ClassInfo.h"
 
 void RegisterFoundationTypes() {
+    cab::Register<Sound>();
+    cab::Register<AudioManager>();
     cab::Register<DebugManager>();
     cab::Register<EventManagerSingleton>();
     cab::Register<LogSettings>();
