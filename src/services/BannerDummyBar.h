@@ -1,0 +1,10 @@
+#pragma once
+// Keeps its object across scene loads; nothing else.
+#include "platform/Component.h"
+
+class BannerDummyBar : public cab::Component {
+public:
+    void Start() override;
+
+    CAB_COMPONENT(BannerDummyBar, cab::Component) {}
+};

@@ -1,0 +1,42 @@
+#include "services/ServiceInbox.h"
+
+void ServiceInbox::Core::Post(Work work) {
+    std::lock_guard lock(queue_);
+    if (open_ && work) pending_.push_back(std::move(work));
+}
+
+bool ServiceInbox::Core::RunIfOpen(const Work& step) {
+    std::lock_guard gate(gate_);
+    {
+        std::lock_guard lock(queue_);
+        if (!open_) return false;
+    }
+    if (step) step();
+    return true;
+}
+
+void ServiceInbox::Drain() {
+    std::vector<Work> work;
+    {
+        std::lock_guard lock(core_->queue_);
+        if (!core_->open_) return;
+        work.swap(core_->pending_);
+    }
+    for (auto& w : work) {
+        w();
+        if (!IsOpen()) return;  // the owner went away during that work
+    }
+}
+
+void ServiceInbox::Close() {
+    // Taking the gate waits for a step that is running on a worker.
+    std::lock_guard gate(core_->gate_);
+    std::lock_guard lock(core_->queue_);
+    core_->open_ = false;
+    core_->pending_.clear();
+}
+
+bool ServiceInbox::IsOpen() const {
+    std::lock_guard lock(core_->queue_);
+    return core_->open_;
+}

@@ -1,0 +1,3 @@
+#pragma once
+// Registers every component type of the services folder with the reflection registry.
+void RegisterServicesTypes();
