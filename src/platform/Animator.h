@@ -54,8 +54,10 @@ public:
     void Play(std::string stateName);
     const std::string& currentState() const { return state_; }
 
+    // How often SetTrigger(name) was called.
     int TriggerCount(std::string_view name) const;
-    // Every SetTrigger, in order.
+    // The latest SetTrigger calls, oldest first (at most kFiredKept).
+    static constexpr size_t kFiredKept = 256;
     const std::vector<std::string>& FiredTriggers() const { return fired_; }
 
     void Awake() override;
@@ -78,6 +80,7 @@ private:
     Value& Slot(std::string_view name);
     const Value* Find(std::string_view name) const;
     std::map<std::string, Value, std::less<>> values_;
+    std::map<std::string, int, std::less<>> counts_;
     std::vector<std::string> fired_;
     std::string state_;
 };

@@ -30,8 +30,8 @@ class DataAsset : public Asset {};
 struct DataAssetType {
     std::string name;
     const std::type_info* type = nullptr;
-    const TypeDesc* desc = nullptr;  // reads the "fields" object into a new instance
-    std::function<std::shared_ptr<Asset>()> create;
+    // A new instance with `fields` read into it; throws ReflectError.
+    std::function<std::shared_ptr<Asset>(const Json& fields, ReadContext* ctx)> read;
     // Whether an asset is of this class (or derived from it).
     std::function<bool(const Asset&)> accepts;
 };
@@ -49,8 +49,11 @@ void RegisterDataAsset() {
     DataAssetType d;
     d.name = std::string(T::StaticTypeName());
     d.type = &typeid(T);
-    d.desc = &TypeOf<T>();
-    d.create = [] { return std::make_shared<T>(); };
+    d.read = [](const Json& fields, ReadContext* ctx) -> std::shared_ptr<Asset> {
+        auto a = std::make_shared<T>();
+        TypeOf<T>().FromJson(a.get(), fields, ctx);
+        return a;
+    };
     d.accepts = [](const Asset& a) { return dynamic_cast<const T*>(&a) != nullptr; };
     AddDataAssetType(std::move(d));
 }

@@ -13,8 +13,9 @@ public:
     bool wholeNumbers = false;
     ListenerList<float> onValueChanged;
 
-    float value() const { return value_; }
-    // Clamped into the range (and rounded with wholeNumbers).
+    // The value set, clamped into the range (and rounded with wholeNumbers) when read, so a scene
+    // that sets "value" before "maxValue" keeps what it meant.
+    float value() const;
     void SetValue(float v);
     float normalizedValue() const;
 
