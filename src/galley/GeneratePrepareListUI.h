@@ -24,5 +24,12 @@ public:
     // The queue slot at `index`, or nullptr when out of range or gone.
     InventorySlot* SlotAt(int index) const;
 
+    void Update() override;
+
     CAB_COMPONENT(GeneratePrepareListUI, cab::Component);
+
+private:
+    // A slot removed between ticks (a press from automation) is destroyed in the next tick, not
+    // at once: its own delete button is still running the press.
+    std::vector<cab::Ref<cab::SceneObject>> removedBetweenTicks_;
 };

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "galley/UIItem.h"
-#include "platform/Asset.h"
+#include "platform/DataAsset.h"
 
-class InventoryItemIconsList : public cab::Asset {
+class InventoryItemIconsList : public cab::DataAsset {
 public:
     std::vector<UIItem> itemList;
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "galley/Item.h"
-#include "platform/Asset.h"
+#include "platform/DataAsset.h"
 
-class InventoryItemList : public cab::Asset {
+class InventoryItemList : public cab::DataAsset {
 public:
     mutable std::vector<Item> itemList;
 

@@ -1,0 +1,106 @@
+#include "galley/InventoryUIListGenerator.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "galley/GalleySupport.h"
+#include "galley/InventoryManager.h"
+#include "galley/InventorySlot.h"
+#include "galley/ItemPrepareManager.h"
+#include "platform/Button.h"
+#include "platform/Debug.h"
+#include "platform/Image.h"
+#include "platform/Text.h"
+#include "platform/World.h"
+#include "state/ConstantClass.h"
+
+void InventoryUIListGenerator::Reflect(cab::TypeBuilder<InventoryUIListGenerator>& t) {
+    t.Field("ScrollList", &InventoryUIListGenerator::ScrollList);
+    t.Field("SlotTemplate", &InventoryUIListGenerator::SlotTemplate);
+    t.Field("tempInventory", &InventoryUIListGenerator::tempInventory);
+    t.Field("Testlist", &InventoryUIListGenerator::Testlist);
+    t.Field("populatedItems", &InventoryUIListGenerator::populatedItems);
+    t.Method("GenerateInvnetoryList", &InventoryUIListGenerator::GenerateInvnetoryList);
+    t.Method("DisplayFeaturesPanel", &InventoryUIListGenerator::DisplayFeaturesPanel);
+}
+
+void InventoryUIListGenerator::Awake() {
+    Instance = this;
+}
+
+void InventoryUIListGenerator::GenerateInvnetoryList() {
+    InventoryManager* manager = InventoryManager::_instance.Get();
+    if (!manager || !manager->Items()) {
+        cab::Debug::LogError(
+            "InventoryUIListGenerator: no InventoryManager with "
+            "an inventory; no list built");
+        return;
+    }
+    tempInventory = *manager->Items();
+    cab::Debug::Log(std::to_string(tempInventory.size()));
+
+    populatedItems.clear();
+    std::unordered_set<int> distinct;
+    for (const Item& entry : tempInventory) distinct.insert(entry.ID);
+    cab::Debug::Log("Unique Items: " + std::to_string(distinct.size()));
+
+    if (!ScrollList || !SlotTemplate) {
+        cab::Debug::LogError(
+            "InventoryUIListGenerator: no list container or slot "
+            "template; no list built");
+        return;
+    }
+    const auto* catalogue = manager->itemsList ? &manager->itemsList->itemList : nullptr;
+    for (const Item& entry : tempInventory) {
+        if (HasPopulated(entry.ID, populatedItems)) continue;
+        populatedItems.push_back(entry.ID);
+        if (!catalogue || entry.ID < 0 || entry.ID >= static_cast<int>(catalogue->size())) {
+            cab::Debug::LogError("InventoryUIListGenerator: inventory item " + std::to_string(entry.ID) +
+                                 " is outside the item catalogue; no slot made");
+            continue;
+        }
+        const Item& record = (*catalogue)[entry.ID];
+
+        cab::SceneObject* clone = cab::Instantiate(*SlotTemplate, &ScrollList->transform());
+        InventorySlot* slot = clone->GetComponent<InventorySlot>();
+        if (!slot) {
+            cab::Debug::LogError(
+                "InventoryUIListGenerator: the list-slot template "
+                "has no InventorySlot");
+            cab::Destroy(clone);
+            return;
+        }
+        if (slot->icon) slot->icon->sprite = manager->GetIcon(entry.ID);
+        if (slot->itemCount) slot->itemCount->text = std::to_string(record.RequiredXP);
+        slot->ID = entry.ID;
+        clone->transform().localScale = {1.2f, 1.2f, 1.2f};
+        cab::Button* button = clone->GetComponent<cab::Button>();
+
+        if (ConstantClass::SceneNumber != 0) {
+            ItemPrepareManager* prepare = ItemPrepareManager::instance.Get();
+            if (prepare && prepare->isItemAvailable(entry.ID) && button) {
+                cab::Ref<InventorySlot> target(slot);
+                button->onClick.AddListener([target] {
+                    if (InventorySlot* s = target.Get()) s->PopulateQueue();
+                });
+            }
+            if (record.isPurchased) {
+                if (slot->LockImage) slot->LockImage->gameObject().SetActive(false);
+                if (button) button->interactable = true;
+            }
+        }
+        // The slot comes alive once it knows its item, so its overlay follows that
+        // item.
+        clone->SetActive(true);
+        slot->RefreshOverlay();
+    }
+}
+
+bool InventoryUIListGenerator::HasPopulated(int ID, const std::vector<int>& populatedList) {
+    return std::find(populatedList.begin(), populatedList.end(), ID) != populatedList.end();
+}
+
+void InventoryUIListGenerator::DisplayFeaturesPanel(cab::SceneObject* MyPanel) {
+    if (MyPanel) MyPanel->SetActive(true);
+    GalleySupport::PlaySound("ButtonClick");
+}
