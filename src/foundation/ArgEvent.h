@@ -36,7 +36,6 @@ private:
     std::vector<Listener> listeners_;
 };
 
-
 using IntEvent = ArgEvent<int>;
 using FloatEvent = ArgEvent<float>;
 using StringEvent = ArgEvent<std::string>;

@@ -2,7 +2,9 @@
 
 #include "foundation/ManagerObject.h"
 
-void DebugManager::Awake() { ManagerObject::SetUp(*this, instance, "DEBUG_MANAGER"); }
+void DebugManager::Awake() {
+    ManagerObject::SetUp(*this, instance, "DEBUG_MANAGER");
+}
 
 void DebugManager::Reflect(cab::TypeBuilder<DebugManager>& t) {
     t.Field("isManagerDebugMode", &DebugManager::isManagerDebugMode);

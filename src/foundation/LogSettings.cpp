@@ -13,7 +13,9 @@ namespace {
 
 constexpr int kMaxSwipeCount = 5;
 
-cab::Vector3 ScreenPoint(const cab::Touch& touch) { return {touch.position.x, touch.position.y, 0}; }
+cab::Vector3 ScreenPoint(const cab::Touch& touch) {
+    return {touch.position.x, touch.position.y, 0};
+}
 
 // File errors of the debug controls are reported, never thrown into the frame.
 template <class F>
@@ -36,7 +38,9 @@ void LogSettings::Awake() {
     });
 }
 
-void LogSettings::Start() { _dragDistance = static_cast<float>(cab::Screen::height * 15 / 100); }
+void LogSettings::Start() {
+    _dragDistance = static_cast<float>(cab::Screen::height * 15 / 100);
+}
 
 void LogSettings::Update() {
     if (cab::Input::touchCount() != 1) return;
@@ -76,9 +80,8 @@ void LogSettings::OnGUI() {
 }
 
 void LogSettings::ExportLogFile() {
-    Guarded("exporting the event log file", [] {
-        cab::Application::OpenURL(cab::Application::FileURL(Logger::LogFilePath().string()));
-    });
+    Guarded("exporting the event log file",
+            [] { cab::Application::OpenURL(cab::Application::FileURL(Logger::LogFilePath().string())); });
 }
 
 void LogSettings::DeleteLogFile() {

@@ -24,7 +24,9 @@ std::string LocalTimeText() {
 
 }  // namespace
 
-std::filesystem::path Logger::LogFilePath() { return cab::DataFolder::Resolve("/EventLog.txt"); }
+std::filesystem::path Logger::LogFilePath() {
+    return cab::DataFolder::Resolve("/EventLog.txt");
+}
 
 std::string Logger::TypeName(const std::type_info& type) {
     int status = 0;

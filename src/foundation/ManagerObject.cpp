@@ -11,5 +11,6 @@ void ManagerObject::Apply(cab::Component& self, bool duplicate, std::string_view
     if (duplicate) cab::Destroy(&object);
     if (persist) cab::DontDestroyOnLoad(&object);
     object.name = std::string(kPrefix) + std::string(managerName);
-    if (!object.CompareTag(kTag)) XDebug::LogErrorRed(object.name + "'s Tag is not set to Manager", "!!!ERROR!!!");
+    if (!object.CompareTag(kTag))
+        XDebug::LogErrorRed(object.name + "'s Tag is not set to Manager", "!!!ERROR!!!");
 }

@@ -6,7 +6,9 @@ template <class T>
 class Singleton : public cab::Component {
 public:
     static inline cab::Ref<T> instance;
-    static T* Instance() { return SingletonSetup::Lookup(instance, SingletonSetup::NewObject::NamedAfterType); }
+    static T* Instance() {
+        return SingletonSetup::Lookup(instance, SingletonSetup::NewObject::NamedAfterType);
+    }
 
     void Awake() override { SingletonSetup::RegisterPersistentOrDestroy(instance, static_cast<T&>(*this)); }
 };

@@ -7,7 +7,9 @@ template <class T>
 class SingletonPro : public ROL {
 public:
     static inline cab::Ref<T> instance;
-    static T* Instance() { return SingletonSetup::Lookup(instance, SingletonSetup::NewObject::NamedAfterType); }
+    static T* Instance() {
+        return SingletonSetup::Lookup(instance, SingletonSetup::NewObject::NamedAfterType);
+    }
 
     void Awake() override { SingletonSetup::RegisterPersistentOrDestroy(instance, static_cast<T&>(*this)); }
 };

@@ -5,5 +5,7 @@
 template <class T>
 class SingletonScenePro : public SingletonPro<T> {
 public:
-    void Awake() override { SingletonSetup::RegisterIfFree(SingletonPro<T>::instance, static_cast<T&>(*this)); }
+    void Awake() override {
+        SingletonSetup::RegisterIfFree(SingletonPro<T>::instance, static_cast<T&>(*this));
+    }
 };

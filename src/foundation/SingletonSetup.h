@@ -27,8 +27,9 @@ T* Lookup(cab::Ref<T>& slot, NewObject made) {
         slot = found;
         return found;
     }
-    cab::SceneObject* object = world->CreateObject(
-        made == NewObject::NamedAfterType ? std::string(T::StaticTypeName()) : std::string(kDefaultObjectName));
+    cab::SceneObject* object =
+        world->CreateObject(made == NewObject::NamedAfterType ? std::string(T::StaticTypeName())
+                                                              : std::string(kDefaultObjectName));
     if (made == NewObject::Hidden) world->DontDestroyOnLoad(object);
     T* component = object->AddComponent<T>();
     // Its own creation step may have registered it already; a GameSingleton has none.

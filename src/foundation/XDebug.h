@@ -24,7 +24,8 @@ public:
     static void LogErrorRed(std::string_view text, std::string_view extender);
 
     // The rich-text line itself (shared by every operation above).
-    static std::string Colored(std::string_view colour, std::string_view text, std::string_view extender = {});
+    static std::string Colored(std::string_view colour, std::string_view text,
+                               std::string_view extender = {});
 };
 
 }  // namespace ExtendedGameEngine

@@ -20,7 +20,9 @@ std::string NumberText(float value) {
 
 }  // namespace
 
-void CurrencyManager::Start() { SetAmount(); }
+void CurrencyManager::Start() {
+    SetAmount();
+}
 
 void CurrencyManager::SetAmount() {
     std::string shown = NumberText(TotalAmount);

@@ -17,7 +17,9 @@ float TierFactor(int level, float current) {
 
 }  // namespace
 
-void EXPManager::Awake() { ManagerObject::SetUp(*this, instance, "EXP_MANAGER"); }
+void EXPManager::Awake() {
+    ManagerObject::SetUp(*this, instance, "EXP_MANAGER");
+}
 
 void EXPManager::Start() {
     InitXPManager();
@@ -46,8 +48,9 @@ void EXPManager::SaveXPManager() {
 }
 
 void EXPManager::ResetXPManager() {
-    XDebug::ManagerLog("Resetting XP Manager, If the Reset is not as per requirement change the base code here",
-                       "**** RESETTING XP MANAGER ****");
+    XDebug::ManagerLog(
+        "Resetting XP Manager, If the Reset is not as per requirement change the base code here",
+        "**** RESETTING XP MANAGER ****");
     MaxLevelCap = 100;
     CurrentLevel = 1;
     CurrentXP = 0;
@@ -66,7 +69,9 @@ void EXPManager::AddXP(int amount) {
     SaveXPManager();
 }
 
-void EXPManager::SetNextLevelUpXP() { LevelUpXP = baseXP; }
+void EXPManager::SetNextLevelUpXP() {
+    LevelUpXP = baseXP;
+}
 
 void EXPManager::LevelUP() {
     CurrentLevel += 1;
@@ -75,13 +80,16 @@ void EXPManager::LevelUP() {
     AdjustXPScaleFactor();
 }
 
-void EXPManager::AdjustXPScaleFactor() { XPScaleFactor = TierFactor(CurrentLevel, XPScaleFactor); }
+void EXPManager::AdjustXPScaleFactor() {
+    XPScaleFactor = TierFactor(CurrentLevel, XPScaleFactor);
+}
 
 void EXPManager::SetLevel(int levelNumber) {
     CurrentLevel = levelNumber;
     CurrentXP = 0;
     if (levelNumber > MaxLevelCap) {
-        XDebug::ManagerLog("Setting Level Above then Max Level Cap, Setting to MaxLevel", "***[MAX LEVEL CAP ERROR]***");
+        XDebug::ManagerLog("Setting Level Above then Max Level Cap, Setting to MaxLevel",
+                           "***[MAX LEVEL CAP ERROR]***");
         CurrentLevel = MaxLevelCap;
     }
 }

@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "platform/Debug.h"
 #include "platform/SettingsStore.h"
 #include "platform/Text.h"
 #include "progression/EXPManager.h"
-#include "platform/Debug.h"
 #include "state/ConstantClass.h"
 #include "state/SavedKeys.h"
 
@@ -23,7 +23,9 @@ void Game_Reward::Awake() {
     SetData();
 }
 
-void Game_Reward::Start() { DisplayExp(); }
+void Game_Reward::Start() {
+    DisplayExp();
+}
 
 void Game_Reward::GiveReward(float Time) {
     // Exactly 25 s left pays the smaller amount.

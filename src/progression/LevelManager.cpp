@@ -13,14 +13,8 @@
 #include "platform/World.h"
 #include "platform/services/Services.h"
 #include "progression/SmoothFollow.h"
-#if __has_include("services/AdsManagerWrapper.h")
 #include "services/AdsManagerWrapper.h"
-#define CAB_HAS_ADS 1
-#endif
-#if __has_include("services/FbAnalytics.h")
 #include "services/FbAnalytics.h"
-#define CAB_HAS_FB 1
-#endif
 #include "state/ConstantClass.h"
 #include "state/SavedKeys.h"
 
@@ -40,15 +34,15 @@ cab::SceneManager* Scenes() {
     return scenes;
 }
 
-int LevelToUnlock() { return cab::SettingsStore::GetInt(SavedKeys::LevelToUnlock, 0); }
+int LevelToUnlock() {
+    return cab::SettingsStore::GetInt(SavedKeys::LevelToUnlock, 0);
+}
 
 void Interstitial(const std::string& placement) {
-#ifdef CAB_HAS_ADS
     if (AdsManagerWrapper* ads = AdsManagerWrapper::Instance.Get()) {
         ads->InterstitialHandler(LevelManager::LevelText(), placement);
         return;
     }
-#endif
     cab::Debug::LogError("LevelManager: no AdsManagerWrapper for the \"" + placement + "\" interstitial");
 }
 
@@ -62,30 +56,29 @@ void SendProgression(cab::services::ProgressionStatus status) {
 
 }  // namespace
 
-std::string LevelManager::LevelText() { return std::to_string(ConstantClass::LevelNumber + 1); }
+std::string LevelManager::LevelText() {
+    return std::to_string(ConstantClass::LevelNumber + 1);
+}
 
 void LevelManager::LogLevelEvent(const std::string& suffix) {
     std::string name = "GamePlay_Level_" + LevelText() + suffix;
-#ifdef CAB_HAS_FB
     if (FbAnalytics* analytics = FbAnalytics::_ins.Get()) {
         analytics->LogEvent(name);
         return;
     }
-#endif
     cab::Debug::LogError("LevelManager: no FbAnalytics for the event " + name);
 }
 
 void LevelManager::Start() {
-#ifdef CAB_HAS_ADS
     if (AdsManagerWrapper* ads = AdsManagerWrapper::Instance.Get()) ads->HideRectBanner();
-#endif
     if (!ConstantClass::isTutorial) {
         int level = ConstantClass::LevelNumber;
         if (level >= 0 && level < static_cast<int>(Levels.size()))
             SetActive(Levels[level], true);
         else
-            cab::Debug::LogError("LevelManager on " + gameObject().Path() + ": no entry of Levels for level index " +
-                                 std::to_string(level) + " (" + std::to_string(Levels.size()) + " entries)");
+            cab::Debug::LogError("LevelManager on " + gameObject().Path() +
+                                 ": no entry of Levels for level index " + std::to_string(level) + " (" +
+                                 std::to_string(Levels.size()) + " entries)");
     }
     instance = this;
     ConstantClass::SceneNumber = 1;
@@ -178,15 +171,20 @@ void LevelManager::Resume() {
 
 void LevelManager::SetMuted(bool muted) {
     allAudioSources.clear();
-    for (cab::SceneObject* o : cab::World::Current().FindAllWithComponent(cab::ClassOf<cab::AudioSource>(), false))
+    for (cab::SceneObject* o :
+         cab::World::Current().FindAllWithComponent(cab::ClassOf<cab::AudioSource>(), false))
         for (cab::AudioSource* source : o->GetComponents<cab::AudioSource>())
             if (source->IsEnabled()) allAudioSources.emplace_back(source);
     for (auto& source : allAudioSources)
         if (cab::AudioSource* s = source.Get()) s->mute = muted;
 }
 
-void LevelManager::StopAllAudio() { SetMuted(true); }
-void LevelManager::PlayAllAudio() { SetMuted(false); }
+void LevelManager::StopAllAudio() {
+    SetMuted(true);
+}
+void LevelManager::PlayAllAudio() {
+    SetMuted(false);
+}
 
 void LevelManager::Restart() {
     cab::Time::timeScale = 1;
@@ -212,14 +210,17 @@ void LevelManager::NextButton() {
     if (cab::SceneManager* scenes = Scenes()) scenes->LoadScene("SelectionScene");
 }
 
-void LevelManager::Show_PauseAd() { Interstitial("GamePause"); }
+void LevelManager::Show_PauseAd() {
+    Interstitial("GamePause");
+}
 
 void LevelManager::RateUsYes() {
     PlayButtonClick();
     const std::string& address = cab::services::Services::Instance().Settings().links.storeAddress;
     // The player is only counted as having rated when the store page really opened.
     if (address.empty())
-        cab::Debug::LogError("LevelManager: no store page address in the service settings (links.storeAddress)");
+        cab::Debug::LogError(
+            "LevelManager: no store page address in the service settings (links.storeAddress)");
     else if (cab::Application::OpenURL(address))
         cab::SettingsStore::SetInt(SavedKeys::RateUs, 1);
     else
@@ -242,7 +243,9 @@ void LevelManager::Close(cab::SceneObject* Panel) {
     if (Panel) Panel->SetActive(false);
 }
 
-void LevelManager::ActivatePanelParent(bool isactive) { SetActive(PanelParent, isactive); }
+void LevelManager::ActivatePanelParent(bool isactive) {
+    SetActive(PanelParent, isactive);
+}
 
 void LevelManager::SetCameraView(bool orbit) {
     cab::SceneObject* rig = FreeLookCam.Get();

@@ -61,8 +61,9 @@ void ObjectiveManager::Update() {
 const LevelObjectives* ObjectiveManager::CurrentObjectives() const {
     int level = ConstantClass::LevelNumber;
     if (level < 0 || level >= static_cast<int>(_levelObjectives.size())) {
-        cab::Debug::LogError("ObjectiveManager: no objectives record for level index " + std::to_string(level) +
-                             " (" + std::to_string(_levelObjectives.size()) + " records)");
+        cab::Debug::LogError("ObjectiveManager: no objectives record for level index " +
+                             std::to_string(level) + " (" + std::to_string(_levelObjectives.size()) +
+                             " records)");
         return nullptr;
     }
     return &_levelObjectives[level];
@@ -72,8 +73,8 @@ std::vector<std::string> ObjectiveManager::CheckRecords() const {
     std::vector<std::string> faults;
     int level = ConstantClass::LevelNumber;
     if (!ConstantClass::isTutorial && (level < 0 || level >= static_cast<int>(_levelObjectives.size())))
-        faults.push_back("ObjectiveManager on " + gameObject().Path() + ": no objectives record for level index " +
-                         std::to_string(level));
+        faults.push_back("ObjectiveManager on " + gameObject().Path() +
+                         ": no objectives record for level index " + std::to_string(level));
     for (size_t i = 0; i < _levelObjectives.size(); ++i) {
         const LevelObjectives& record = _levelObjectives[i];
         if (record.SubTaskObjects.size() < record.SubTaskCount.size())
@@ -132,7 +133,9 @@ void ObjectiveManager::UpdateTask() {
                              std::to_string(ConstantClass::LevelNumber) + " has no entry in SubTaskObjects");
 }
 
-void ObjectiveManager::DisplayCompleteObjective() { CurrentTaskIndex = 0; }
+void ObjectiveManager::DisplayCompleteObjective() {
+    CurrentTaskIndex = 0;
+}
 
 void ObjectiveManager::Conversation() {
     if (ConstantClass::LevelNumber >= kConversationLevels) return;

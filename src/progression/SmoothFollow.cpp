@@ -24,9 +24,15 @@ float LerpAngle(float from, float to, float t) {
 
 }  // namespace
 
-void SmoothFollow::SetTarget(cab::Transform* t) { target = t; }
-void SmoothFollow::Height(float v) { height = v; }
-void SmoothFollow::Distance(float v) { distance = v; }
+void SmoothFollow::SetTarget(cab::Transform* t) {
+    target = t;
+}
+void SmoothFollow::Height(float v) {
+    height = v;
+}
+void SmoothFollow::Distance(float v) {
+    distance = v;
+}
 
 void SmoothFollow::LateUpdate() {
     cab::Transform* followed = target.Get();

@@ -20,7 +20,9 @@ constexpr int kThreeStarsReward = 3;
 
 }  // namespace
 
-void StarsAnimation::Awake() { Instance = this; }
+void StarsAnimation::Awake() {
+    Instance = this;
+}
 
 void StarsAnimation::OnEnable() {
     PSMeterManagement* meter = PSMeterManagement::instance.Get();
@@ -47,7 +49,8 @@ void StarsAnimation::OnEnable() {
 void StarsAnimation::FillStars(int last) {
     auto filled = cab::Resources::Load<cab::Sprite>(kFilledStar);
     if (!filled) {
-        cab::Debug::LogError(std::string("StarsAnimation: sprite resource \"") + kFilledStar + "\" not found");
+        cab::Debug::LogError(std::string("StarsAnimation: sprite resource \"") + kFilledStar +
+                             "\" not found");
         return;
     }
     for (int i = 0; i <= last && i < static_cast<int>(stars.size()); ++i) {

@@ -88,8 +88,9 @@ TEST_F(LogSettingsTest, RightwardSwipesCountToFiveThenWrapAndOthersReset) {
         const char* what;
         cab::Vector2 from, to;
     };
-    for (Reset r : {Reset{"leftward", {400, 300}, {10, 300}}, Reset{"mainly vertical", {100, 100}, {150, 500}},
-                    Reset{"dx equal to dy", {100, 100}, {300, 300}}}) {
+    for (Reset r :
+         {Reset{"leftward", {400, 300}, {10, 300}}, Reset{"mainly vertical", {100, 100}, {150, 500}},
+          Reset{"dx equal to dy", {100, 100}, {300, 300}}}) {
         Swipe({10, 300}, {400, 300});
         Swipe({10, 300}, {400, 300});
         ASSERT_EQ(s->_touchCounter, 2);

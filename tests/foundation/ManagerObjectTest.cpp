@@ -82,7 +82,8 @@ TEST_F(ManagerObjectTest, WrongTagWritesTheErrorLineAndTheManagerWorksOn) {
     DebugManager* m = MakeManager("Untagged");
     auto errors = log.Find(cab::LogLevel::Error, "Tag");
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0], "<color=red>!!!ERROR!!![MANAGER]DEBUG_MANAGER's Tag is not set to Manager!!!ERROR!!!</color>");
+    EXPECT_EQ(errors[0],
+              "<color=red>!!!ERROR!!![MANAGER]DEBUG_MANAGER's Tag is not set to Manager!!!ERROR!!!</color>");
     EXPECT_EQ(DebugManager::instance.Get(), m);
 }
 

@@ -88,9 +88,9 @@ TableRow RunTwoCopies(cab::World& world, const char* base) {
 
 TEST_F(SingletonBasesTest, SecondCopyAndSceneLoadFollowTheTable) {
     const std::vector<TableRow> expected = {
-        {"Singleton", false, true},        {"SingletonScene", true, false}, {"SingletonPro", false, true},
-        {"SingletonScenePro", true, false}, {"SingletonInternal", true, false},
-        {"GameSingletonPersistent", false, true},
+        {"Singleton", false, true},         {"SingletonScene", true, false},
+        {"SingletonPro", false, true},      {"SingletonScenePro", true, false},
+        {"SingletonInternal", true, false}, {"GameSingletonPersistent", false, true},
     };
     const std::vector<TableRow> got = {
         RunTwoCopies<PlainSingle>(world, "Singleton"),

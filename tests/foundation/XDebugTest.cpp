@@ -24,15 +24,16 @@ TEST(XDebug, EveryOperationWritesItsColouredLineAtItsLevel) {
         {"LogBlue", [] { XDebug::LogBlue("b"); }, cab::LogLevel::Info, "<color=blue>b</color>"},
         {"LogBlue2", [] { XDebug::LogBlue("b", "~"); }, cab::LogLevel::Info, "<color=blue>~b~</color>"},
         {"LogYellow", [] { XDebug::LogYellow("c"); }, cab::LogLevel::Info, "<color=yellow>c</color>"},
-        {"LogYellow2", [] { XDebug::LogYellow("c", "[]"); }, cab::LogLevel::Info, "<color=yellow>[]c[]</color>"},
+        {"LogYellow2", [] { XDebug::LogYellow("c", "[]"); }, cab::LogLevel::Info,
+         "<color=yellow>[]c[]</color>"},
         {"LogGreen", [] { XDebug::LogGreen("d"); }, cab::LogLevel::Info, "<color=green>d</color>"},
         {"LogGreen2", [] { XDebug::LogGreen("d", "--"); }, cab::LogLevel::Info, "<color=green>--d--</color>"},
         {"ManagerLog", [] { XDebug::ManagerLog("e"); }, cab::LogLevel::Info, "<color=purple>e</color>"},
         {"ManagerLog2", [] { XDebug::ManagerLog("TimerExpired", "****TIMER****"); }, cab::LogLevel::Info,
          "<color=purple>****TIMER****TimerExpired****TIMER****</color>"},
         {"LogErrorRed", [] { XDebug::LogErrorRed("f"); }, cab::LogLevel::Error, "<color=red>f</color>"},
-        {"LogErrorRed2", [] { ExtendedGameEngine::XDebug::LogErrorRed("f", "!!!ERROR!!!"); }, cab::LogLevel::Error,
-         "<color=red>!!!ERROR!!!f!!!ERROR!!!</color>"},
+        {"LogErrorRed2", [] { ExtendedGameEngine::XDebug::LogErrorRed("f", "!!!ERROR!!!"); },
+         cab::LogLevel::Error, "<color=red>!!!ERROR!!!f!!!ERROR!!!</color>"},
     };
     for (const auto& c : cases) {
         cab::LogCapture log;

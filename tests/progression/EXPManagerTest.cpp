@@ -81,7 +81,8 @@ TEST_F(EXPManagerTest, OneLevelUpPerCallTheRemainderWaitsForTheNextCall) {
 }
 
 TEST_F(EXPManagerTest, AtTheCapPointsStillWrapAndTheLevelStays) {
-    EXPManager* m = Make({.maxLevelCap = 5, .currentLevel = 5, .currentXP = 10, .levelUpXP = 10, .baseXP = 40});
+    EXPManager* m =
+        Make({.maxLevelCap = 5, .currentLevel = 5, .currentXP = 10, .levelUpXP = 10, .baseXP = 40});
     m->AddXP(3);
     EXPECT_EQ(m->CurrentLevel, 5);
     EXPECT_EQ(m->CurrentXP, 3);
@@ -94,7 +95,8 @@ TEST_F(EXPManagerTest, TierFactorFollowsTheLevel) {
         int from;
         float before, after;
     };
-    for (Case c : {Case{10, 0.25f, 0.35f}, Case{20, 0.35f, 0.45f}, Case{1, 0.25f, 0.25f}, Case{29, 0.45f, 0.45f}}) {
+    for (Case c :
+         {Case{10, 0.25f, 0.35f}, Case{20, 0.35f, 0.45f}, Case{1, 0.25f, 0.25f}, Case{29, 0.45f, 0.45f}}) {
         EXPManager::instance.Reset();
         EXPManager* m = Make({.currentLevel = c.from, .currentXP = 10, .levelUpXP = 10});
         cab::SettingsStore::DeleteAll();
@@ -149,15 +151,19 @@ TEST_F(EXPManagerTest, ResetStoresTheFixedValuesAndSetLevelClampsWithAMessage) {
     EXPECT_EQ(Stored(SavedKeys::XPManager_CurrentLevel), 1);
     EXPECT_EQ(Stored(SavedKeys::XPManager_CurrentXP), 0);
     EXPECT_EQ(Stored(SavedKeys::XPManager_LevelUpXP), 1000);
-    EXPECT_EQ(log.Find(cab::LogLevel::Info, "<color=purple>**** RESETTING XP MANAGER ****Resetting XP Manager").size(),
-              1u);
+    EXPECT_EQ(
+        log.Find(cab::LogLevel::Info, "<color=purple>**** RESETTING XP MANAGER ****Resetting XP Manager")
+            .size(),
+        1u);
 
     m->CurrentXP = 9;
     m->SetLevel(150);
     EXPECT_EQ(m->CurrentLevel, 100);
     EXPECT_EQ(m->CurrentXP, 0);
-    EXPECT_EQ(log.Find(cab::LogLevel::Info, "***[MAX LEVEL CAP ERROR]***Setting Level Above then Max Level Cap").size(),
-              1u);
+    EXPECT_EQ(
+        log.Find(cab::LogLevel::Info, "***[MAX LEVEL CAP ERROR]***Setting Level Above then Max Level Cap")
+            .size(),
+        1u);
     EXPECT_EQ(Stored(SavedKeys::XPManager_CurrentLevel), 1) << "SetLevel does not save";
 }
 
