@@ -153,23 +153,28 @@ MethodArg ParseMethodArg(const MethodInfo& m, const Json& v, ReadContext* ctx) {
         case ArgKind::Bool:
             if (!v.is_boolean()) ThrowTypeError(v, "a boolean argument");
             return v.get<bool>();
-        case ArgKind::Int:
-            if (v.is_number_integer()) return v.get<int>();
-            if (v.is_number_float() && v.get<double>() == static_cast<int>(v.get<double>()))
-                return static_cast<int>(v.get<double>());
-            ThrowTypeError(v, "an integer argument");
-        case ArgKind::Float:
+        case ArgKind::Int: {
+            int i = 0;
+            if (!JsonToInteger(v, i)) ThrowTypeError(v, "an integer argument");
+            return i;
+        }
+        case ArgKind::Float: {
             if (!v.is_number()) ThrowTypeError(v, "a number argument");
-            return v.get<float>();
+            double d = v.get<double>();
+            if (!(std::fabs(d) <= std::numeric_limits<float>::max()))
+                ThrowTypeError(v, "a number argument in range");
+            return static_cast<float>(d);
+        }
         case ArgKind::String:
             if (!v.is_string()) ThrowTypeError(v, "a string argument");
             return v.get<std::string>();
         case ArgKind::Reference: {
             if (v.is_null()) return ObjectId{};
             if (!ctx) throw ReflectError("references cannot be resolved here");
-            Object* o = ctx->ResolveReference(v, *m.argClass);
-            if (o && !o->GetClass().IsA(*m.argClass))
-                throw ReflectError("the argument does not point at a " + m.argClass->name);
+            const ClassInfo& target = *m.ArgClass();
+            Object* o = ctx->ResolveReference(v, target);
+            if (o && !o->GetClass().IsA(target))
+                throw ReflectError("the argument does not point at a " + target.name);
             return o ? o->GetId() : ObjectId{};
         }
     }

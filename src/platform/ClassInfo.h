@@ -15,10 +15,10 @@
 // files can find it by name. The same ClassInfo serves the scene loader, bound events and
 // buttons, Invoke/SendMessage, the field-ordered writers and the automation protocol.
 #include <functional>
-#include <tuple>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <variant>
 #include <vector>
@@ -73,8 +73,11 @@ enum class ArgKind { None, Bool, Int, Float, String, Reference };
 struct MethodInfo {
     std::string name;
     ArgKind arg = ArgKind::None;
-    const ClassInfo* argClass = nullptr;  // for references: SceneObject's class or a component class
-    const TypeDesc* result = nullptr;     // nullptr for void
+    // For references: SceneObject's class or a component class. Looked up on use, since a method
+    // may take its own class (or one that refers back) while that class is still being built.
+    const ClassInfo& (*argClassOf)() = nullptr;
+    const TypeDesc* result = nullptr;  // nullptr for void
+    const ClassInfo* ArgClass() const { return argClassOf ? &argClassOf() : nullptr; }
     std::function<Json(Object* self, const MethodArg& arg)> invoke;
 };
 
@@ -200,7 +203,8 @@ private:
             using A = std::decay_t<std::tuple_element_t<0, std::tuple<Args...>>>;
             m.arg = MethodArgTraits<A>::kKind;
             static_assert(MethodArgTraits<A>::kKind != ArgKind::None, "unsupported method argument type");
-            if constexpr (MethodArgTraits<A>::kKind == ArgKind::Reference) m.argClass = &MethodArgTraits<A>::Class();
+            if constexpr (MethodArgTraits<A>::kKind == ArgKind::Reference)
+                m.argClassOf = &MethodArgTraits<A>::Class;
             m.invoke = [call](Object* self, const MethodArg& arg) -> Json {
                 auto value = MethodArgTraits<A>::From(arg);
                 return Wrap<R>([&] { return call(static_cast<T*>(self), value); });

@@ -51,7 +51,10 @@ RoutineHandle Component::StartCoroutine(Routine routine) {
                         ": its object is inactive");
         return {};
     }
-    return World::Current().scheduler().Start(*this, std::move(routine));
+    // The routine runs at once up to its first wait: that is game code called by the engine.
+    World& world = World::Current();
+    World::DispatchScope scope(world);
+    return world.scheduler().Start(*this, std::move(routine));
 }
 
 void Component::StopCoroutine(RoutineHandle handle) { World::Current().scheduler().Stop(handle); }

@@ -53,6 +53,8 @@ public:
     void SetEnabled(bool on);
     // Enabled, and its object active in the hierarchy.
     bool isActiveAndEnabled() const;
+    // Its OnDisable/OnDestroy are under way (it is being freed, alone or with its object).
+    bool IsBeingDestroyed() const { return destroying_; }
 
     // Delayed and repeating calls of a registered method, by name, on scaled game time.
     void Invoke(std::string_view method, float delay);

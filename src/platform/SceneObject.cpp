@@ -1,5 +1,7 @@
 #include "platform/SceneObject.h"
 
+#include <optional>
+
 #include "platform/Debug.h"
 #include "platform/World.h"
 
@@ -32,8 +34,12 @@ Component* SceneObject::AddComponent(const ClassInfo& type) {
     Component* raw = c.get();
     raw->owner_ = this;
     components_.push_back(std::move(c));
-    if (World* w = World::TryCurrent()) w->OnComponentAdded(*raw);
-    return raw;
+    World* w = World::TryCurrent();
+    if (!w) return raw;
+    // Its Awake may destroy it (or this object): then there is nothing to hand back.
+    Ref<Component> ref(raw);
+    w->OnComponentAdded(*raw);
+    return ref.Get();
 }
 
 Component* SceneObject::GetComponent(const ClassInfo& type) const {
@@ -51,6 +57,8 @@ Component* SceneObject::GetComponentInChildren(const ClassInfo& type, bool inclu
 }
 
 void SceneObject::SendMessage(std::string_view method, const MethodArg& arg) {
+    std::optional<World::DispatchScope> scope;
+    if (World* w = World::TryCurrent()) scope.emplace(*w);
     bool received = false;
     // Index loop: a receiver may add components.
     for (size_t i = 0; i < components_.size(); ++i) {

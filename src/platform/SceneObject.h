@@ -86,6 +86,7 @@ private:
     bool activeInHierarchy_ = false;
     bool persistent_ = false;
     bool destroying_ = false;
+    bool pendingBatch_ = false;  // made in the open batch: lifecycle waits for its end
     size_t worldIndex_ = 0;  // place in the World's ownership list
 };
 

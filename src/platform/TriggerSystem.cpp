@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Collider.h"
+#include "platform/Debug.h"
 #include "platform/SceneObject.h"
 
 namespace cab {
@@ -33,8 +34,8 @@ void TriggerSystem::Unregister(Collider& c) {
     c.systemIndex_ = -1;
     bodiesDirty_ = true;
     // End its overlaps now: the other side hears of it in the next delivery, or at once when this
-    // collider's object is being destroyed (it will not exist by then).
-    bool dying = c.gameObject().IsBeingDestroyed();
+    // collider (alone or with its object) is being destroyed, since it will not exist by then.
+    bool dying = c.IsBeingDestroyed() || c.gameObject().IsBeingDestroyed();
     for (size_t i = 0; i < current_.size();) {
         Pair& p = current_[i];
         if (p.a.Id() == c.GetId() || p.b.Id() == c.GetId()) {
@@ -47,6 +48,18 @@ void TriggerSystem::Unregister(Collider& c) {
         } else {
             ++i;
         }
+    }
+}
+
+void TriggerSystem::Forget(const Collider& c) {
+    // Delivered events are emptied rather than erased: a delivery loop may be walking the buffer.
+    for (size_t k = 0; k < events_.size(); ++k) {
+        Event& e = events_[k];
+        if (e.a.Id() != c.GetId() && e.b.Id() != c.GetId()) continue;
+        Event now = e;
+        e.a.Reset();
+        e.b.Reset();
+        Deliver(now);
     }
 }
 
@@ -111,16 +124,22 @@ void TriggerSystem::Deliver(const Event& e) {
         for (size_t i = 0; i < comps.size(); ++i) {
             Component* c = comps[i].get();
             if (!(c->GetClass().lifecycleFlags & kHasTriggers)) continue;
-            switch (e.kind) {
-                case EventKind::Enter:
-                    c->OnTriggerEnter(other);
-                    break;
-                case EventKind::Stay:
-                    c->OnTriggerStay(other);
-                    break;
-                case EventKind::Exit:
-                    c->OnTriggerExit(other);
-                    break;
+            try {
+                switch (e.kind) {
+                    case EventKind::Enter:
+                        c->OnTriggerEnter(other);
+                        break;
+                    case EventKind::Stay:
+                        c->OnTriggerStay(other);
+                        break;
+                    case EventKind::Exit:
+                        c->OnTriggerExit(other);
+                        break;
+                }
+            } catch (const std::exception& ex) {
+                static const char* const kNames[] = {"OnTriggerEnter", "OnTriggerStay", "OnTriggerExit"};
+                Debug::LogError(std::string(kNames[static_cast<int>(e.kind)]) + " of " + c->GetClass().name +
+                                " on " + o.Path() + " failed: " + ex.what());
             }
             if (!e.a.Get() || !e.b.Get()) return;
         }

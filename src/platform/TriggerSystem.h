@@ -15,6 +15,8 @@ class TriggerSystem {
 public:
     void Register(Collider& c);
     void Unregister(Collider& c);
+    // `c` is about to be freed: buffered events that name it are delivered now, while it exists.
+    void Forget(const Collider& c);
     // A Rigidbody appeared or went away: which colliders count as moving is looked up again.
     void MarkBodiesDirty() { bodiesDirty_ = true; }
     void Step();

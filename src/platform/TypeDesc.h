@@ -2,9 +2,12 @@
 // Value descriptors: how one C++ type reads from and writes to JSON, copies itself for clones,
 // and lets a path step into it ("foodToOrder.0.FoodId"). One descriptor per type, made on first
 // use by TypeOf<T>(); the scene loader, the writers and the automation protocol all go through them.
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -145,6 +148,35 @@ struct IsAssetRef<std::shared_ptr<const T>> : std::is_base_of<Asset, T> {
 // ---- helpers shared by descriptors -------------------------------------------------------------
 
 [[noreturn]] void ThrowTypeError(const Json& j, std::string_view expected);
+
+// An integer (or a number with no fraction) that fits T; false for anything else, out of range included.
+template <class T>
+bool JsonToInteger(const Json& j, T& out) {
+    using Limits = std::numeric_limits<T>;
+    if (j.is_number_unsigned()) {
+        uint64_t u = j.get<uint64_t>();
+        if (u > static_cast<uint64_t>(Limits::max())) return false;
+        out = static_cast<T>(u);
+        return true;
+    }
+    if (j.is_number_integer()) {
+        int64_t i = j.get<int64_t>();
+        if (i < static_cast<int64_t>(Limits::min())) return false;
+        if (i > 0 && static_cast<uint64_t>(i) > static_cast<uint64_t>(Limits::max())) return false;
+        out = static_cast<T>(i);
+        return true;
+    }
+    if (j.is_number_float()) {
+        // Bounds as powers of two are exact in a double, so the cast below is always defined.
+        double d = j.get<double>();
+        double top = std::ldexp(1.0, Limits::digits);
+        double bottom = Limits::is_signed ? -top : 0.0;
+        if (!(d >= bottom && d < top) || d != std::trunc(d)) return false;
+        out = static_cast<T>(d);
+        return true;
+    }
+    return false;
+}
 std::vector<std::string> SplitEnumNames(std::string_view list);
 std::vector<int> SplitEnumValues(std::string_view list);
 // A reference as the protocol shows it: {"path": P, "component": C} or null. Defined with SceneObject.
@@ -170,16 +202,15 @@ public:
             if (!j.is_boolean()) ThrowTypeError(j, "a boolean");
             v = j.get<bool>();
         } else if constexpr (std::is_integral_v<T>) {
-            if (j.is_number_integer()) {
-                v = j.get<T>();
-            } else if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<T>(j.get<double>()))) {
-                v = static_cast<T>(j.get<double>());
-            } else {
-                ThrowTypeError(j, "an integer");
-            }
+            T read{};
+            if (!JsonToInteger(j, read)) ThrowTypeError(j, "an integer (in range)");
+            v = read;
         } else if constexpr (std::is_floating_point_v<T>) {
             if (!j.is_number()) ThrowTypeError(j, "a number");
-            v = j.get<T>();
+            double d = j.get<double>();
+            if (!(std::fabs(d) <= static_cast<double>(std::numeric_limits<T>::max())))
+                ThrowTypeError(j, "a number in range");
+            v = static_cast<T>(d);
         } else {
             if (!j.is_string()) ThrowTypeError(j, "a string");
             v = j.get<std::string>();
@@ -254,11 +285,13 @@ public:
     }
     void FromJson(void* p, const Json& j, ReadContext*) const override {
         if (!j.is_array() || j.size() != N) ThrowTypeError(j, "an array of " + std::to_string(N) + " numbers");
-        float* f = reinterpret_cast<float*>(p);
+        float read[N];
         for (int i = 0; i < N; ++i) {
-            if (!j[i].is_number()) throw ReflectError(std::to_string(i), "expected a number");
-            f[i] = j[i].get<float>();
+            bool ok = j[i].is_number() && std::fabs(j[i].get<double>()) <= std::numeric_limits<float>::max();
+            if (!ok) throw ReflectError(std::to_string(i), "expected a number");
+            read[i] = static_cast<float>(j[i].get<double>());
         }
+        std::copy(read, read + N, reinterpret_cast<float*>(p));  // all or nothing
     }
     void Copy(void* dst, const void* src, const CloneMap*) const override {
         *static_cast<T*>(dst) = *static_cast<const T*>(src);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "platform/Collider.h"
 #include "platform/Debug.h"
 #include "platform/ImmediateGui.h"
 #include "platform/Input.h"
@@ -13,9 +14,23 @@ namespace cab {
 namespace {
 World* g_current = nullptr;
 
-void ForEachDepthFirst(Transform& t, const std::function<void(SceneObject&)>& fn) {
+template <class Fn>
+void ForEachDepthFirst(Transform& t, Fn&& fn) {
     fn(t.gameObject());
     for (size_t i = 0; i < t.children().size(); ++i) ForEachDepthFirst(*t.children()[i], fn);
+}
+
+// Sibling indices from the scene root down to `o`: comparing two of these compares scene order.
+std::vector<size_t> ScenePlace(const SceneObject& o, const std::vector<Transform*>& roots) {
+    std::vector<size_t> place;
+    const Transform* t = &o.transform();
+    for (; t->parent(); t = t->parent()) {
+        const auto& sib = t->parent()->children();
+        place.push_back(static_cast<size_t>(std::find(sib.begin(), sib.end(), t) - sib.begin()));
+    }
+    place.push_back(static_cast<size_t>(std::find(roots.begin(), roots.end(), t) - roots.begin()));
+    std::reverse(place.begin(), place.end());
+    return place;
 }
 }  // namespace
 
@@ -61,7 +76,10 @@ SceneObject* World::CreateObject(std::string name, Transform* parent) {
     t->owner_ = o;
     o->transform_ = t.get();
     o->components_.push_back(std::move(t));
-    if (batchDepth_ > 0) batchCreated_.push_back(o);
+    if (batchDepth_ > 0) {
+        o->pendingBatch_ = true;
+        batchCreated_.push_back(o);
+    }
     if (parent) {
         parent->children_.push_back(o->transform_);
         o->transform_->parent_ = parent;
@@ -76,65 +94,79 @@ SceneObject* World::CreateObject(std::string name, Transform* parent) {
 }
 
 SceneObject* World::Instantiate(const SceneObject& original, Transform* parent) {
-    CloneMap map;
-    std::vector<std::pair<const SceneObject*, SceneObject*>> pairs;
-    BeginBatch();
-    // First every object and component, so that references anywhere in the copy can be remapped.
-    std::function<SceneObject*(const SceneObject&, Transform*)> build = [&](const SceneObject& src,
-                                                                             Transform* under) {
-        SceneObject* dst = CreateObject(src.name, under);
-        dst->tag = src.tag;
-        dst->activeSelf_ = src.activeSelf_;
-        RefreshHierarchy(*dst, !under || under->gameObject().activeInHierarchy());
-        map.Add(src.GetId(), dst);
-        map.Add(src.transform_->GetId(), dst->transform_);
-        for (size_t i = 1; i < src.components_.size(); ++i) {
-            const Component& sc = *src.components_[i];
-            Component* dc = dst->AddComponent(sc.GetClass());
-            if (dc) map.Add(sc.GetId(), dc);
+    Ref<SceneObject> result;
+    {
+        DispatchScope scope(*this);
+        // The source subtree is listed before anything is made, so that cloning under the original
+        // itself copies the original as it was, not the copy too.
+        struct Source {
+            const SceneObject* object;
+            size_t parent;  // index in `sources`; the root's is its own
+        };
+        std::vector<Source> sources{{&original, 0}};
+        for (size_t i = 0; i < sources.size(); ++i)
+            for (Transform* child : sources[i].object->transform_->children_)
+                sources.push_back({&child->gameObject(), i});
+
+        CloneMap map;
+        std::vector<SceneObject*> made(sources.size());
+        BeginBatch();
+        // Every object and component first, so that references anywhere in the copy can be remapped.
+        for (size_t i = 0; i < sources.size(); ++i) {
+            const SceneObject& src = *sources[i].object;
+            Transform* under = i == 0 ? parent : made[sources[i].parent]->transform_;
+            SceneObject* dst = CreateObject(src.name, under);
+            dst->tag = src.tag;
+            dst->activeSelf_ = src.activeSelf_;
+            RefreshHierarchy(*dst, !under || under->gameObject().activeInHierarchy_);
+            map.Add(src.GetId(), dst);
+            map.Add(src.transform_->GetId(), dst->transform_);
+            for (size_t k = 1; k < src.components_.size(); ++k) {
+                const Component& sc = *src.components_[k];
+                if (Component* dc = dst->AddComponent(sc.GetClass())) map.Add(sc.GetId(), dc);
+            }
+            made[i] = dst;
         }
-        pairs.emplace_back(&src, dst);
-        for (Transform* child : src.transform_->children_) build(child->gameObject(), dst->transform_);
-        return dst;
-    };
-    SceneObject* root = build(original, parent);
-    for (auto& [src, dst] : pairs) {
-        for (size_t i = 0; i < src->components_.size() && i < dst->components_.size(); ++i) {
-            Component& sc = *src->components_[i];
-            Component& dc = *dst->components_[i];
-            sc.GetClass().ForEachField(
-                [&](const FieldInfo& f) { f.CopyValue(static_cast<Object*>(&dc), static_cast<Object*>(&sc), &map); });
-            dc.enabled_ = sc.enabled_;
+        for (const Source& s : sources) {
+            for (const auto& sc : s.object->components_) {
+                auto* dc = static_cast<Component*>(map.Find(sc->GetId()));
+                if (!dc) continue;
+                sc->GetClass().ForEachField([&](const FieldInfo& f) {
+                    f.CopyValue(static_cast<Object*>(dc), static_cast<Object*>(sc.get()), &map);
+                });
+                dc->enabled_ = sc->enabled_;
+            }
         }
+        result = made[0];
+        EndBatch();
     }
-    EndBatch();
-    return root;
+    // An Awake may have destroyed the clone already (outside a tick that happens when the scope closes).
+    return result.Get();
 }
 
 void World::Destroy(Object* target) {
     if (!target) return;
-    if (!inTick_) {
-        if (auto* o = dynamic_cast<SceneObject*>(target)) {
-            DestroyImmediate(o);
-        } else if (auto* c = dynamic_cast<Component*>(target)) {
-            if (dynamic_cast<Transform*>(c)) {
-                Debug::LogError("a Transform cannot be destroyed; destroy its object instead");
-                return;
-            }
-            DestroyComponentNow(*c);
-        }
+    auto* o = dynamic_cast<SceneObject*>(target);
+    auto* c = o ? nullptr : dynamic_cast<Component*>(target);
+    if (!o && !c) return;
+    if (c && dynamic_cast<Transform*>(c)) {
+        Debug::LogError("a Transform cannot be destroyed; destroy its object instead (" + c->owner_->Path() +
+                        ")");
         return;
     }
-    if (auto* o = dynamic_cast<SceneObject*>(target)) {
-        if (o->destroying_) return;
-    } else if (auto* c = dynamic_cast<Component*>(target)) {
-        if (c->destroying_) return;
+    if (o ? o->destroying_ : (c->destroying_ || c->owner_->destroying_)) return;
+    if (DeferDestroys()) {
+        destroyQueue_.push_back(Ref<Object>(target));
+        return;
     }
-    destroyQueue_.push_back(Ref<Object>(target));
+    if (o)
+        DestroyNow(*o);
+    else
+        DestroyComponentNow(*c);
 }
 
 void World::DestroyImmediate(SceneObject* target) {
-    if (target && !target->destroying_) DestroyNow(*target);
+    Destroy(target);
 }
 
 void World::DontDestroyOnLoad(SceneObject* object) {
@@ -154,6 +186,7 @@ void World::RequestAfterTick(std::function<void()> fn) {
 }
 
 void World::UnloadSceneObjects() {
+    DispatchScope scope(*this);
     std::vector<Ref<SceneObject>> doomed;
     for (Transform* r : roots_)
         if (!r->gameObject().persistent_) doomed.emplace_back(&r->gameObject());
@@ -219,23 +252,28 @@ void World::BeginBatch() { ++batchDepth_; }
 void World::EndBatch() {
     if (batchDepth_ == 0) return;
     if (--batchDepth_ > 0) return;
-    std::vector<Ref<SceneObject>> created;
-    created.reserve(batchCreated_.size());
-    for (SceneObject* o : batchCreated_) created.emplace_back(o);
+    DispatchScope scope(*this);
+    // Scene order: the batch's top objects (new objects under an old parent, or roots) in scene
+    // order, each followed depth first by the new objects below it.
+    std::vector<std::pair<std::vector<size_t>, SceneObject*>> tops;
+    for (SceneObject* o : batchCreated_) {
+        Transform* p = o->transform_->parent_;
+        if (!p || !p->gameObject().pendingBatch_) tops.emplace_back(ScenePlace(*o, roots_), o);
+    }
+    std::stable_sort(tops.begin(), tops.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    std::vector<Ref<SceneObject>> ordered;
+    ordered.reserve(batchCreated_.size());
+    for (auto& top : tops)
+        ForEachDepthFirst(*top.second->transform_, [&](SceneObject& o) {
+            if (o.pendingBatch_) ordered.emplace_back(&o);
+        });
+    // From here on they are ordinary objects: a callback that (de)activates one gets the usual calls.
+    for (SceneObject* o : batchCreated_) o->pendingBatch_ = false;
     batchCreated_.clear();
-    // Awake and OnEnable for each component, object by object in creation (scene) order.
-    for (auto& r : created) {
+    for (auto& r : ordered) {
         SceneObject* o = r.Get();
-        if (!o || !o->activeInHierarchy_) continue;
-        for (size_t i = 1; i < o->components_.size(); ++i) {
-            Component* c = o->components_[i].get();
-            if (!o->activeInHierarchy_) break;
-            if (!c->awoken_) {
-                c->awoken_ = true;
-                CallSafely("Awake", *c, &Component::Awake);
-            }
-            if (c->enabled_ && !c->live_ && o->activeInHierarchy_) MakeLive(*c);
-        }
+        if (!o) continue;
+        for (size_t i = 1; i < o->components_.size() && o->activeInHierarchy_; ++i) Wake(*o->components_[i]);
     }
     orderDirty_ = true;
 }
@@ -266,12 +304,20 @@ void World::CallSafely(const char* what, Component& c, void (Component::*fn)()) 
 
 void World::OnComponentAdded(Component& c) {
     orderDirty_ = true;
-    if (batchDepth_ > 0) return;
+    if (c.owner_->pendingBatch_) return;
+    DispatchScope scope(*this);
+    Wake(c);
+}
+
+void World::Wake(Component& c) {
     SceneObject& o = *c.owner_;
-    if (!o.activeInHierarchy_) return;
-    c.awoken_ = true;
-    CallSafely("Awake", c, &Component::Awake);
-    if (c.enabled_ && !c.live_ && o.activeInHierarchy_ && !c.destroying_) MakeLive(c);
+    if (c.destroying_ || !o.activeInHierarchy_) return;
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        CallSafely("Awake", c, &Component::Awake);
+    }
+    // Awake may have disabled it or deactivated its object.
+    if (c.enabled_ && !c.live_ && !c.destroying_ && o.activeInHierarchy_) MakeLive(c);
 }
 
 void World::MakeLive(Component& c) {
@@ -288,26 +334,23 @@ void World::MakeDead(Component& c) {
 }
 
 void World::OnEnabledChanged(Component& c) {
-    if (batchDepth_ > 0) return;
-    SceneObject& o = *c.owner_;
-    if (c.enabled_) {
-        if (!o.activeInHierarchy_ || c.live_ || c.destroying_) return;
-        if (!c.awoken_) {
-            c.awoken_ = true;
-            CallSafely("Awake", c, &Component::Awake);
-        }
-        if (c.enabled_ && !c.live_ && o.activeInHierarchy_) MakeLive(c);
-    } else if (c.live_) {
+    if (c.owner_->pendingBatch_) return;
+    DispatchScope scope(*this);
+    if (c.enabled_)
+        Wake(c);
+    else if (c.live_)
         MakeDead(c);
-    }
 }
 
 void World::OnActiveChanged(SceneObject& o) {
+    DispatchScope scope(*this);
     Transform* p = o.transform_->parent_;
     RefreshHierarchy(o, !p || p->gameObject().activeInHierarchy_);
 }
 
 void World::OnHierarchyChanged(SceneObject& o, Transform* oldParent) {
+    DispatchScope scope(*this);
+    triggers_.MarkBodiesDirty();  // a Rigidbody above may have come or gone
     if (oldParent == nullptr) RemoveRoot(o.transform_);
     if (o.transform_->parent_ == nullptr) AddRoot(o.transform_);
     Transform* p = o.transform_->parent_;
@@ -321,18 +364,10 @@ void World::RefreshHierarchy(SceneObject& o, bool parentActive) {
     if (now == o.activeInHierarchy_) return;
     o.activeInHierarchy_ = now;
     orderDirty_ = true;
-    if (batchDepth_ == 0) {
+    if (!o.pendingBatch_) {
         if (now) {
-            for (size_t i = 1; i < o.components_.size(); ++i) {
-                Component& c = *o.components_[i];
-                if (!o.activeInHierarchy_) break;  // a callback deactivated it again
-                if (c.destroying_) continue;
-                if (!c.awoken_) {
-                    c.awoken_ = true;
-                    CallSafely("Awake", c, &Component::Awake);
-                }
-                if (c.enabled_ && !c.live_ && o.activeInHierarchy_) MakeLive(c);
-            }
+            // A callback may deactivate it again: stop there.
+            for (size_t i = 1; i < o.components_.size() && o.activeInHierarchy_; ++i) Wake(*o.components_[i]);
         } else {
             for (size_t i = 1; i < o.components_.size(); ++i) {
                 Component& c = *o.components_[i];
@@ -398,23 +433,30 @@ void World::Tick() {
     triggers_.Step();
 
     if (orderDirty_) RebuildOrder();
+    walkingOrder_ = true;
     for (size_t i = 0; i < updateOrder_.size(); ++i) {
         Component* c = updateOrder_[i];
-        if (c->live_ && c->started_ && !c->destroying_) CallSafely("Update", *c, &Component::Update);
+        if (c && c->live_ && c->started_ && !c->destroying_) CallSafely("Update", *c, &Component::Update);
     }
+    walkingOrder_ = false;
     scheduler_.RunDueInvokes(Time::time);
     scheduler_.RunRoutines();
     if (orderDirty_) RebuildOrder();
+    walkingOrder_ = true;
     for (size_t i = 0; i < lateOrder_.size(); ++i) {
         Component* c = lateOrder_[i];
-        if (c->live_ && c->started_ && !c->destroying_) CallSafely("LateUpdate", *c, &Component::LateUpdate);
+        if (c && c->live_ && c->started_ && !c->destroying_)
+            CallSafely("LateUpdate", *c, &Component::LateUpdate);
     }
+    walkingOrder_ = false;
     if (orderDirty_) RebuildOrder();
     Gui::BeginPass();
+    walkingOrder_ = true;
     for (size_t i = 0; i < guiOrder_.size(); ++i) {
         Component* c = guiOrder_[i];
-        if (c->live_ && c->started_ && !c->destroying_) CallSafely("OnGUI", *c, &Component::OnGUI);
+        if (c && c->live_ && c->started_ && !c->destroying_) CallSafely("OnGUI", *c, &Component::OnGUI);
     }
+    walkingOrder_ = false;
     Gui::EndPass();
     ProcessDestroys();
     scheduler_.Compact();
@@ -428,30 +470,42 @@ void World::Tick() {
 }
 
 void World::ProcessDestroys() {
+    processingDestroys_ = true;
+    // Index loop: an OnDisable or OnDestroy may ask for more.
     for (size_t i = 0; i < destroyQueue_.size(); ++i) {
         Object* target = destroyQueue_[i].Get();
         if (!target) continue;
         if (auto* o = dynamic_cast<SceneObject*>(target)) {
             if (!o->destroying_) DestroyNow(*o);
         } else if (auto* c = dynamic_cast<Component*>(target)) {
-            if (!c->destroying_ && !dynamic_cast<Transform*>(c)) DestroyComponentNow(*c);
+            if (!c->destroying_ && !c->owner_->destroying_) DestroyComponentNow(*c);
         }
     }
     destroyQueue_.clear();
+    processingDestroys_ = false;
+}
+
+void World::FlushDestroys() {
+    if (!inTick_ && !processingDestroys_ && !destroyQueue_.empty()) ProcessDestroys();
 }
 
 void World::DestroyComponentNow(Component& c) {
+    DispatchScope scope(*this);
     c.destroying_ = true;
     if (c.live_) MakeDead(c);
     scheduler_.StopAll(c);
+    if (auto* col = dynamic_cast<Collider*>(&c)) triggers_.Forget(*col);
     if (c.awoken_) CallSafely("OnDestroy", c, &Component::OnDestroy);
+    ForgetComponent(c);
     SceneObject& o = *c.owner_;
-    auto it = std::find_if(o.components_.begin(), o.components_.end(), [&](auto& p) { return p.get() == &c; });
+    auto it =
+        std::find_if(o.components_.begin(), o.components_.end(), [&](auto& p) { return p.get() == &c; });
     if (it != o.components_.end()) o.components_.erase(it);
     orderDirty_ = true;
 }
 
 void World::DestroyNow(SceneObject& root) {
+    DispatchScope scope(*this);
     // Mark the whole subtree first, so callbacks see it as going and cannot revive it.
     std::vector<Ref<SceneObject>> subtree;
     ForEachDepthFirst(root.transform(), [&](SceneObject& o) {
@@ -466,6 +520,8 @@ void World::DestroyNow(SceneObject& root) {
             c.destroying_ = true;
             if (c.live_) MakeDead(c);
             scheduler_.StopAll(c);
+            // Exits still in the buffer are delivered now, while this side exists.
+            if (auto* col = dynamic_cast<Collider*>(&c)) triggers_.Forget(*col);
         }
         o->activeInHierarchy_ = false;
     }
@@ -491,6 +547,13 @@ void World::DestroyNow(SceneObject& root) {
     orderDirty_ = true;
 }
 
+void World::ForgetComponent(Component& c) {
+    // Only while a list is walked; otherwise it is rebuilt before its next use.
+    if (!walkingOrder_) return;
+    for (auto* list : {&updateOrder_, &lateOrder_, &guiOrder_})
+        std::replace(list->begin(), list->end(), &c, static_cast<Component*>(nullptr));
+}
+
 void World::FreeObject(SceneObject& o) {
     Transform* t = o.transform_;
     if (t->parent_) {
@@ -499,8 +562,14 @@ void World::FreeObject(SceneObject& o) {
     } else {
         RemoveRoot(t);
     }
-    for (Transform* c : t->children_) c->parent_ = nullptr;
+    // Children still here (a refused batch freeing a parent it made before an old child) become roots
+    // rather than objects nobody can reach.
+    for (Transform* c : t->children_) {
+        c->parent_ = nullptr;
+        AddRoot(c);
+    }
     t->children_.clear();
+    for (auto& c : o.components_) ForgetComponent(*c);
     auto ib = std::find(batchCreated_.begin(), batchCreated_.end(), &o);
     if (ib != batchCreated_.end()) batchCreated_.erase(ib);
     size_t idx = o.worldIndex_;

@@ -13,9 +13,14 @@
 //   9. destroys requested during the tick (objects stay in their parent's children until here)
 //  10. the requested scene change, if any
 //
-// When a batch of objects is built (a scene load, an Instantiate), lifecycle calls wait until the
-// batch is complete; then every active object's Awake and OnEnable run in scene order, before any
-// Start. There is one World at a time in a process; game code reaches it through World::Current().
+// When a batch of objects is built (a scene load, an Instantiate), lifecycle calls of the objects
+// made in it wait until the batch is complete; then every active one's Awake and OnEnable run in
+// scene order, before any Start. Objects that existed before the batch keep their usual calls.
+//
+// Destroy asked for during a tick waits for the end of the tick; asked for from inside an engine
+// callback outside a tick (an Awake while a scene is built, an OnDestroy), it waits until that
+// callback's caller is done, so no engine loop ever sees an object vanish under it.
+// There is one World at a time in a process; game code reaches it through World::Current().
 #include <functional>
 #include <memory>
 #include <string>
@@ -43,8 +48,11 @@ public:
     // Deep clone of `original` (objects, components, serialized fields) under `parent`; references
     // inside the clone point into the clone. The clone keeps the original's active flag.
     SceneObject* Instantiate(const SceneObject& original, Transform* parent = nullptr);
-    // Marks an object or component for destruction at the end of the tick (or now, outside a tick).
+    // Marks an object or component for destruction at the end of the tick (or now, outside a tick
+    // and outside any engine callback). A Transform cannot be destroyed on its own.
     void Destroy(Object* target);
+    // At once; but inside a tick or an engine callback it waits like Destroy, since the loop that
+    // called it still holds the object.
     void DestroyImmediate(SceneObject* target);
     // Keeps a root object (and its children) across scene loads.
     void DontDestroyOnLoad(SceneObject* object);
@@ -73,6 +81,7 @@ public:
     size_t ObjectCount() const { return objects_.size(); }
 
     // Batches: see the header comment. Nested batches run lifecycle when the outermost ends.
+    // A component added during a batch to an object made before it wakes at once.
     void BeginBatch();
     void EndBatch();
     // Drops everything created in the open batch without any lifecycle call (a refused load).
@@ -88,16 +97,35 @@ public:
     void OnHierarchyChanged(SceneObject& o, Transform* oldParent);
     void MarkOrderDirty() { orderDirty_ = true; }
 
+    // Held while the engine calls game code outside a tick: destroys asked for meanwhile are
+    // carried out when the outermost scope closes.
+    class DispatchScope {
+    public:
+        explicit DispatchScope(World& w) : world_(w) { ++world_.dispatchDepth_; }
+        ~DispatchScope() {
+            if (--world_.dispatchDepth_ == 0) world_.FlushDestroys();
+        }
+        DispatchScope(const DispatchScope&) = delete;
+        DispatchScope& operator=(const DispatchScope&) = delete;
+
+    private:
+        World& world_;
+    };
+
 private:
     void AddRoot(Transform* t) { roots_.push_back(t); }
     void RemoveRoot(Transform* t);
     void RefreshHierarchy(SceneObject& o, bool parentActive);
+    void Wake(Component& c);
     void MakeLive(Component& c);
     void MakeDead(Component& c);
     void StopRoutinesBelow(SceneObject& o);
     void RebuildOrder();
     void RunStarts();
     void ProcessDestroys();
+    void FlushDestroys();
+    bool DeferDestroys() const { return inTick_ || dispatchDepth_ > 0 || processingDestroys_; }
+    void ForgetComponent(Component& c);
     void DestroyNow(SceneObject& o);
     void DestroyComponentNow(Component& c);
     void FreeObject(SceneObject& o);
@@ -110,8 +138,11 @@ private:
     std::vector<Ref<Object>> destroyQueue_;
     std::vector<SceneObject*> batchCreated_;
     int batchDepth_ = 0;
+    int dispatchDepth_ = 0;
     bool orderDirty_ = true;
     bool inTick_ = false;
+    bool walkingOrder_ = false;  // an update list is being walked: freed components leave a hole
+    bool processingDestroys_ = false;
     std::function<void()> afterTick_;
     Scheduler scheduler_;
     TriggerSystem triggers_;
