@@ -1,10 +1,79 @@
 #include "app/Program.h"
 
+#include <CLI/CLI.hpp>
 #include <cstdio>
+#include <fstream>
+#include <iostream>
+
+#include "app/AutomationServer.h"
+#include "app/GameHost.h"
+#include "app/HeadlessRunner.h"
+#include "platform/DataFolder.h"
+#include "platform/Random.h"
+#include "platform/SceneError.h"
 
 namespace cab::app {
-int RunProgram(int, char**) {
-    std::puts("Cabinora");
-    return 0;
+
+namespace {
+
+int Fail(const std::string& what) {
+    std::fprintf(stderr, "cabinora: %s\n", what.c_str());
+    return 2;
 }
+
+int RunHeadless(GameHost& host, AutomationServer& server, const ProgramOptions& o) {
+    std::ifstream script;
+    if (!o.script.empty()) {
+        script.open(o.script);
+        if (!script) return Fail("cannot read the script " + o.script);
+    }
+    HeadlessRunner runner(server, stdout, o.quietEvents ? stderr : stdout);
+    std::string error;
+    if (!host.LoadScene(o.scene, &error)) return Fail(error);
+    return runner.Run(o.script.empty() ? std::cin : script);
+}
+
+}  // namespace
+
+int RunProgram(int argc, char** argv) {
+    ProgramOptions o;
+    CLI::App cli{"Cabinora: serve the passengers of an airliner cabin before their patience runs out."};
+    cli.add_flag("--headless", o.headless, "Run without a window, answering automation requests (JSON Lines)");
+    cli.add_option("--content", o.contentDir, "Content folder (build.json, scenes, prefabs, data)")
+        ->check(CLI::ExistingDirectory);
+    cli.add_option("--data-dir", o.dataDir, "Folder for saved progress, settings and logs");
+    auto* seed = cli.add_option("--seed", o.seed, "Seed of the random stream, for a reproducible run");
+    cli.add_option("--scene", o.scene, "First scene, by name or build index (default: build index 0)");
+    cli.add_option("--script", o.script, "Read automation requests from FILE instead of standard input")
+        ->check(CLI::ExistingFile);
+    cli.add_flag("--quiet-events", o.quietEvents, "Write event lines to standard error, not standard output");
+    CLI11_PARSE(cli, argc, argv);
+    o.hasSeed = seed->count() > 0;
+
+    if (!o.dataDir.empty()) DataFolder::SetOverride(std::filesystem::path(o.dataDir));
+    if (o.hasSeed) Random::Seed(o.seed);
+#ifndef CABINORA_HAS_FRONTEND
+    o.headless = true;  // this build has no window
+#endif
+    try {
+        HostOptions ho;
+        ho.contentDir = o.contentDir;
+        ho.manualClock = o.headless;
+        GameHost host(ho);
+        AutomationServer server(host);
+#ifdef CABINORA_HAS_FRONTEND
+        if (!o.headless) {
+            std::string error;
+            if (!host.LoadScene(o.scene, &error)) return Fail(error);
+            return frontend::RunWindow(host, server, o);
+        }
+#endif
+        return RunHeadless(host, server, o);
+    } catch (const SceneLoadError& e) {
+        return Fail(e.what());
+    } catch (const std::exception& e) {
+        return Fail(e.what());
+    }
+}
+
 }  // namespace cab::app

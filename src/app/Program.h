@@ -1,5 +1,36 @@
 #pragma once
+// The program `cabinora`:
+//   cabinora [--headless] [--content DIR] [--data-dir DIR] [--seed N] [--scene NAME|INDEX]
+//            [--script FILE] [--quiet-events]
+// Headless (or in a build without the front end) it runs the automation protocol on standard input
+// or the script (HeadlessRunner.h). Otherwise the front end's cab::frontend::RunWindow runs the
+// window; a build with the front end (CABINORA_HAS_FRONTEND) must define it.
+#include <cstdint>
+#include <string>
+
 namespace cab::app {
-// Parses the command line and runs the game (window, headless runner or a tool).
+
+class GameHost;
+class AutomationServer;
+
+struct ProgramOptions {
+    bool headless = false;
+    std::string contentDir;  // empty: the default content folder
+    std::string dataDir;     // empty: the default data folder
+    bool hasSeed = false;
+    std::uint64_t seed = 0;
+    std::string scene;   // name or build index; empty: build index 0
+    std::string script;  // empty: standard input
+    bool quietEvents = false;
+};
+
+// Parses the command line and runs the game; returns the exit code (2 when it cannot start).
 int RunProgram(int argc, char** argv);
+
 }  // namespace cab::app
+
+namespace cab::frontend {
+// The window's main loop: draws `host`'s scene, feeds input, ticks at 60 Hz, and may serve
+// automation requests through `server`. Returns the exit code.
+int RunWindow(app::GameHost& host, app::AutomationServer& server, const app::ProgramOptions& options);
+}  // namespace cab::frontend

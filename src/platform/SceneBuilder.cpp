@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include "platform/ObjectReference.h"
+
 namespace cab {
 
 namespace {
@@ -14,56 +16,16 @@ public:
     int scope = -1;
 
     Object* ResolveReference(const Json& value, const ClassInfo& target) override {
-        std::string path;
-        std::string component;
-        bool objectForm = value.is_object();
-        if (value.is_string()) {
-            path = value.get<std::string>();
-        } else if (objectForm) {
-            for (auto it = value.begin(); it != value.end(); ++it)
-                if (it.key() != "path" && it.key() != "component")
-                    throw ReflectError(it.key(), "unknown key \"" + it.key() + "\" in a reference (expected path, component)");
-            if (!value.contains("path") || !value["path"].is_string())
-                throw ReflectError("path", "a reference needs a \"path\" string");
-            path = value["path"].get<std::string>();
-            if (value.contains("component") && !value["component"].is_null()) {
-                if (!value["component"].is_string())
-                    throw ReflectError("component", "\"component\" must be a component type name");
-                component = value["component"].get<std::string>();
-            }
-        } else {
-            ThrowTypeError(value, "an object path or {\"path\": ..., \"component\": ...}");
-        }
+        ObjectReference r = ObjectReference::Parse(value);
         std::string error;
-        int n = m_.FindNode(path, scope, error);
+        int n = m_.FindNode(r.path, scope, error);
         SceneObject* o = n >= 0 ? objects_[n] : nullptr;
-        if (!o && worldPaths_ && !path.starts_with(".")) o = world_.Find(path);
-        if (!o) Throw(objectForm ? "path" : "", error);
-        return Select(*o, path, target, component, objectForm);
+        if (!o && worldPaths_ && !r.path.starts_with(".")) o = world_.Find(r.path);
+        if (!o) throw ReflectError(error);
+        return r.Select(*o, target);
     }
 
 private:
-    [[noreturn]] static void Throw(const std::string& segment, const std::string& what) {
-        if (segment.empty()) throw ReflectError(what);
-        throw ReflectError(segment, what);
-    }
-
-    static Object* Select(SceneObject& o, const std::string& path, const ClassInfo& target,
-                          const std::string& component, bool objectForm) {
-        const ClassInfo& objectClass = ClassOf<SceneObject>();
-        if (objectClass.IsA(target) && component.empty()) return &o;
-        if (&target == &objectClass) Throw("component", "this field holds an object, not a component: leave out \"component\"");
-        const ClassInfo* want = &target;
-        if (!component.empty()) {
-            want = ClassInfo::FindByName(component);
-            if (!want || !want->isComponent) Throw("component", "unknown component type \"" + component + "\"");
-            if (!want->IsA(target)) Throw("component", "a " + component + " is not a " + target.name);
-        }
-        if (Component* c = o.GetComponent(*want)) return c;
-        Throw(objectForm && !component.empty() ? "component" : "",
-              "\"" + path + "\" has no " + want->name + " component");
-    }
-
     const SceneModel& m_;
     const std::vector<SceneObject*>& objects_;
     World& world_;

@@ -49,14 +49,17 @@ bool SceneManager::Request(const BuildEntry* entry, std::string_view what) {
         Debug::LogError("Scene " + std::string(what) + " cannot be loaded: it is not in the build list");
         return false;
     }
-    BuildEntry e = *entry;
-    if (loading_) {
-        // Asked for from a lifecycle call or listener of the load being made: it follows that one.
-        queued_ = e;
-        return true;
-    }
-    world_.RequestAfterTick([this, e] { LoadSceneNow(e); });
+    pending_ = *entry;
+    // During a load being made (an Awake or a listener asked) it follows that load.
+    if (world_.InTick() && !loading_) world_.RequestAfterTick([this] { RunPendingLoad(); });
     return true;
+}
+
+void SceneManager::RunPendingLoad() {
+    if (!pending_ || loading_) return;
+    BuildEntry e = *pending_;
+    pending_.reset();
+    LoadSceneNow(e);
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
@@ -111,11 +114,7 @@ bool SceneManager::Activate(const BuildEntry& entry, const SceneModel& model, st
     }
     if (ok) Notify();
     loading_ = false;
-    if (queued_) {
-        BuildEntry next = *queued_;
-        queued_.reset();
-        LoadSceneNow(next);
-    }
+    RunPendingLoad();
     return ok;
 }
 
@@ -143,6 +142,7 @@ void SceneManager::RemoveSceneLoadedListener(int handle) {
 }
 
 void SceneManager::Update() {
+    RunPendingLoad();
     if (ops_.empty() || loading_) return;
     std::shared_ptr<AsyncOperation> op = ops_.front();
     auto fail = [&](const std::string& why) {

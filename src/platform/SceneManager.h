@@ -1,8 +1,10 @@
 #pragma once
 // Scene changes by build index or name (BuildList.h), at once or in the background.
 //
-// A load takes effect after the current tick (World::RequestAfterTick), or at once between ticks;
-// a second load requested in the same tick replaces the first. The new file is read and checked
+// A load takes effect after the current tick (World::RequestAfterTick). Asked for between ticks (a
+// button pressed by automation or the window) it waits until that game code has returned and the
+// caller runs RunPendingLoad, or the next Update; the code that asked never sees its own object
+// vanish under it. A second load asked for before the first happened replaces it. The new file is read and checked
 // whole first (every value, reference and method); a refused file leaves the current scene running
 // and logs one error naming the file and the place. Then every object not kept across loads
 // (DontDestroyOnLoad) is destroyed, the new scene is built, its Awake/OnEnable run, and the
@@ -85,7 +87,11 @@ public:
     int AddSceneLoadedListener(LoadedListener listener);
     void RemoveSceneLoadedListener(int handle);
 
-    // Advances background loads; the main loop calls it after every World::Tick.
+    // Carries out a load asked for between ticks (see above). Call it where no game code is running.
+    void RunPendingLoad();
+    bool HasPendingLoad() const { return pending_.has_value(); }
+
+    // Runs a pending load and advances background loads; the main loop calls it after every tick.
     void Update();
     bool HasBackgroundLoads() const { return !ops_.empty(); }
 
@@ -105,7 +111,7 @@ private:
     int nextListener_ = 1;
     std::vector<std::shared_ptr<AsyncOperation>> ops_;
     bool loading_ = false;
-    std::optional<BuildEntry> queued_;  // a load requested while one was being made
+    std::optional<BuildEntry> pending_;  // asked for, not yet made
 };
 
 }  // namespace cab

@@ -1,0 +1,18 @@
+#include "app/GameHost.h"
+#include "foundation/FoundationTypes.h"
+#include "galley/GalleyTypes.h"
+#include "progression/ProgressionTypes.h"
+#include "service/ServiceTypes.h"
+#include "state/StateTypes.h"
+
+namespace cab::app {
+
+void RegisterGameTypes() {
+    RegisterStateTypes();
+    RegisterFoundationTypes();
+    RegisterServiceTypes();
+    RegisterGalleyTypes();
+    RegisterProgressionTypes();
+}
+
+}  // namespace cab::app
