@@ -1,0 +1,442 @@
+#include "frontend/Frontend.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <imgui.h>
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+
+#include "frontend/AdOverlay.h"
+#include "frontend/FrameTarget.h"
+#include "frontend/GameCall.h"
+#include "frontend/GpuCache.h"
+#include "frontend/ImmediateGuiView.h"
+#include "frontend/PauseControl.h"
+#include "frontend/SceneRenderer.h"
+#include "frontend/SdlAudioBackend.h"
+#include "frontend/UiPointer.h"
+#include "frontend/UiRenderer.h"
+#include "frontend/VirtualControls.h"
+#include "platform/AudioBackend.h"
+#include "platform/Camera.h"
+#include "platform/Debug.h"
+#include "platform/Input.h"
+
+namespace cab::frontend {
+
+namespace {
+
+KeyCode MapKey(SDL_Keycode k) {
+    switch (k) {
+        case SDLK_ESCAPE:
+            return KeyCode::Escape;
+        case SDLK_SPACE:
+            return KeyCode::Space;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return KeyCode::Return;
+        case SDLK_BACKSPACE:
+            return KeyCode::Backspace;
+        case SDLK_TAB:
+            return KeyCode::Tab;
+        case SDLK_UP:
+            return KeyCode::UpArrow;
+        case SDLK_DOWN:
+            return KeyCode::DownArrow;
+        case SDLK_LEFT:
+            return KeyCode::LeftArrow;
+        case SDLK_RIGHT:
+            return KeyCode::RightArrow;
+        default:
+            return KeyCode::None;
+    }
+}
+
+int MouseButton(Uint8 b) {
+    switch (b) {
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        default:
+            return -1;
+    }
+}
+
+// SDL finger ids are 64-bit and arbitrary; the engine wants small numbers.
+int FingerNumber(std::map<SDL_FingerID, int>& ids, SDL_FingerID f) {
+    if (auto it = ids.find(f); it != ids.end()) return it->second;
+    int n = 0;
+    for (bool taken = true; taken; ++n) {
+        taken = false;
+        for (auto& [k, v] : ids)
+            if (v == n) taken = true;
+        if (!taken) break;
+    }
+    ids[f] = n;
+    return n;
+}
+
+}  // namespace
+
+struct Frontend::Impl {
+    World& world;
+    FrontendOptions options;
+    Window window;
+    GpuCache cache;
+    SceneRenderer scene{cache};
+    FontSource fonts;
+    std::unique_ptr<UiRenderer> ui;
+    FrameTarget target;
+    std::vector<UiHit> hits;
+    UiPointer pointer;
+    VirtualControls controls;
+    ImmediateGuiView immediate;
+    AdOverlay ads;
+    PauseControl pause;
+    KeyAxes keys;
+    bool wasd[4] = {false, false, false, false};  // left right up down, from letters
+    bool arrows[4] = {false, false, false, false};
+    std::map<SDL_FingerID, int> fingers;
+    // Which layer took each pointer's press, so its moves and release go there too.
+    enum class Owner { None, Ad, Gui, Ui, Controls };
+    std::map<int, Owner> owners;
+    bool statsVisible = false;
+    FrameStats last;
+    double fps = 0;
+    std::chrono::steady_clock::time_point lastFrame = std::chrono::steady_clock::now();
+    bool audioInstalled = false;
+
+    Impl(World& w, FrontendOptions o)
+        : world(w), options(std::move(o)), window(options.window), ads(options.ads) {
+        fonts = [this](float px, bool bold) { return window.Font(px, bold); };
+        ui = std::make_unique<UiRenderer>(cache, fonts);
+        if (options.audio) {
+            std::string error;
+            if (auto backend = SdlAudioBackend::Open(error)) {
+                AudioBackend::Install(std::move(backend));
+                audioInstalled = true;
+            } else {
+                Debug::LogWarning("Playing without sound: " + error);
+            }
+        }
+    }
+
+    ~Impl() {
+        if (audioInstalled) AudioBackend::Install(nullptr);
+    }
+
+    GuiSpace Space() const {
+        glm::ivec2 px = window.DrawableSize(), pt = window.WindowSize();
+        GuiSpace s;
+        s.screenHeight = static_cast<float>(px.y);
+        s.pixelsPerPoint = pt.x > 0 ? static_cast<float>(px.x) / static_cast<float>(pt.x) : 1.0f;
+        return s;
+    }
+
+    Vector2 ViewSize() const {
+        glm::ivec2 pt = window.WindowSize();
+        return {static_cast<float>(pt.x), static_cast<float>(pt.y)};
+    }
+
+    float UiScale() const { return std::max(ViewSize().y / 720.0f, 0.25f); }
+
+    void UpdateKeys() {
+        keys.left = wasd[0] || arrows[0];
+        keys.right = wasd[1] || arrows[1];
+        keys.up = wasd[2] || arrows[2];
+        keys.down = wasd[3] || arrows[3];
+        controls.SetKeys(keys);
+    }
+
+    void LetGo() {
+        for (bool& b : wasd) b = false;
+        for (bool& b : arrows) b = false;
+        UpdateKeys();
+        controls.ReleaseAll();
+        pointer.CancelAll();
+        owners.clear();
+        for (int b = 0; b < Input::kMouseButtons; ++b)
+            if (Input::GetMouseButton(b)) Input::FeedPointer(b, false, Vector2(Input::mousePosition()));
+        for (KeyCode k : {KeyCode::Escape, KeyCode::Space, KeyCode::Return, KeyCode::Backspace, KeyCode::Tab,
+                          KeyCode::UpArrow, KeyCode::DownArrow, KeyCode::LeftArrow, KeyCode::RightArrow})
+            if (Input::GetKey(k)) Input::FeedKey(k, false);
+    }
+
+    void PointerDown(int id, Vector2 gui) {
+        Owner o = Owner::None;
+        GuiSpace space = Space();
+        if (ads.Active()) {
+            ads.Press(gui);
+            o = Owner::Ad;
+        } else if (immediate.Press(gui, space)) {
+            o = Owner::Gui;
+        } else {
+            bool taken = false;
+            RunAsGameFrame(world, [&] { taken = pointer.Press(id, gui, hits); });
+            if (taken)
+                o = Owner::Ui;
+            else if (controls.Press(id, gui, ViewSize()))
+                o = Owner::Controls;
+        }
+        owners[id] = o;
+    }
+
+    void PointerMove(int id, Vector2 gui, Vector2 delta) {
+        GuiSpace space = Space();
+        auto it = owners.find(id);
+        Owner o = it == owners.end() ? Owner::None : it->second;
+        if (o == Owner::Ui || id == UiPointer::kMouse)
+            RunAsGameFrame(world, [&] { pointer.Move(id, gui, delta, hits, space); });
+        if (o == Owner::Controls) controls.Move(id, gui);
+    }
+
+    void PointerUp(int id, Vector2 gui) {
+        auto it = owners.find(id);
+        Owner o = it == owners.end() ? Owner::None : it->second;
+        owners.erase(id);
+        GuiSpace space = Space();
+        switch (o) {
+            case Owner::Ad:
+                ads.Release(gui);
+                break;
+            case Owner::Gui:
+                immediate.Release(gui, space);
+                break;
+            case Owner::Ui:
+                RunAsGameFrame(world, [&] { pointer.Release(id, gui, hits); });
+                break;
+            case Owner::Controls:
+                controls.Release(id);
+                break;
+            case Owner::None:
+                break;
+        }
+    }
+
+    bool Pump() {
+        SDL_Event e;
+        bool open = true;
+        const GuiSpace space = Space();
+        while (SDL_PollEvent(&e)) {
+            window.ProcessEvent(e);
+            switch (e.type) {
+                case SDL_QUIT:
+                    open = false;
+                    break;
+                case SDL_WINDOWEVENT:
+                    if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
+                    if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                        LetGo();
+                        pause.Pause(world);
+                    }
+                    break;
+                case SDL_KEYDOWN:
+                case SDL_KEYUP: {
+                    bool down = e.type == SDL_KEYDOWN;
+                    SDL_Keycode k = e.key.keysym.sym;
+                    if (down && e.key.repeat) break;
+                    if (KeyCode code = MapKey(k); code != KeyCode::None) Input::FeedKey(code, down);
+                    switch (k) {
+                        case SDLK_a:
+                            wasd[0] = down;
+                            break;
+                        case SDLK_d:
+                            wasd[1] = down;
+                            break;
+                        case SDLK_w:
+                            wasd[2] = down;
+                            break;
+                        case SDLK_s:
+                            wasd[3] = down;
+                            break;
+                        case SDLK_LEFT:
+                            arrows[0] = down;
+                            break;
+                        case SDLK_RIGHT:
+                            arrows[1] = down;
+                            break;
+                        case SDLK_UP:
+                            arrows[2] = down;
+                            break;
+                        case SDLK_DOWN:
+                            arrows[3] = down;
+                            break;
+                        case SDLK_ESCAPE:
+                            if (down) pause.Toggle(world);
+                            break;
+                        case SDLK_F3:
+                            if (down) statsVisible = !statsVisible;
+                            break;
+                        default:
+                            break;
+                    }
+                    UpdateKeys();
+                    break;
+                }
+                case SDL_MOUSEMOTION: {
+                    Vector2 g(float(e.motion.x), float(e.motion.y));
+                    Input::SetMousePosition(space.ToScreen(g));
+                    PointerMove(UiPointer::kMouse, g, {float(e.motion.xrel), float(e.motion.yrel)});
+                    break;
+                }
+                case SDL_MOUSEBUTTONDOWN:
+                case SDL_MOUSEBUTTONUP: {
+                    bool down = e.type == SDL_MOUSEBUTTONDOWN;
+                    Vector2 g(float(e.button.x), float(e.button.y));
+                    int b = MouseButton(e.button.button);
+                    Input::SetMousePosition(space.ToScreen(g));
+                    if (b >= 0) Input::FeedPointer(b, down, space.ToScreen(g));
+                    if (b == 0) {
+                        if (down)
+                            PointerDown(UiPointer::kMouse, g);
+                        else
+                            PointerUp(UiPointer::kMouse, g);
+                    }
+                    break;
+                }
+                case SDL_MOUSEWHEEL: {
+                    int mx = 0, my = 0;
+                    SDL_GetMouseState(&mx, &my);
+                    float amount = e.wheel.preciseY;
+                    RunAsGameFrame(world, [&] {
+                        pointer.Wheel({float(mx), float(my)}, amount, hits, space);
+                    });
+                    break;
+                }
+                case SDL_FINGERDOWN:
+                case SDL_FINGERMOTION:
+                case SDL_FINGERUP: {
+                    Vector2 view = ViewSize();
+                    Vector2 g(e.tfinger.x * view.x, e.tfinger.y * view.y);
+                    Vector2 d(e.tfinger.dx * view.x, e.tfinger.dy * view.y);
+                    int n = FingerNumber(fingers, e.tfinger.fingerId);
+                    TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
+                                       : e.type == SDL_FINGERUP ? TouchPhase::Ended
+                                                                : TouchPhase::Moved;
+                    Input::FeedTouch(n, space.ToScreen(g), phase);
+                    if (e.type == SDL_FINGERDOWN) PointerDown(n, g);
+                    if (e.type == SDL_FINGERMOTION) PointerMove(n, g, d);
+                    if (e.type == SDL_FINGERUP) {
+                        PointerUp(n, g);
+                        fingers.erase(e.tfinger.fingerId);
+                    }
+                    break;
+                }
+                default:
+                    break;
+            }
+        }
+        return open;
+    }
+
+    void SyncScreen() {
+        glm::ivec2 px = window.DrawableSize();
+        Screen::width = std::max(px.x, 1);
+        Screen::height = std::max(px.y, 1);
+    }
+
+    void DrawStats(ImDrawList* dl) {
+        char line[256];
+        std::snprintf(line, sizeof line,
+                      "%.0f fps  frame %.1f ms  render %.1f ms  %d/%d meshes  %ld tris  %s", fps,
+                      fps > 0 ? 1000.0 / fps : 0.0, last.renderMs, last.drawn, last.renderers, last.triangles,
+                      window.RendererName().c_str());
+        ImFont* f = fonts(14, false);
+        ImVec2 m = f->CalcTextSizeA(14, 1e9f, 0, line);
+        dl->AddRectFilled(ImVec2(4, 4), ImVec2(12 + m.x, 10 + m.y), IM_COL32(0, 0, 0, 160), 3);
+        dl->AddText(f, 14, ImVec2(8, 7), IM_COL32(180, 255, 180, 255), line);
+    }
+
+    FrameStats Render(bool present) {
+        auto start = std::chrono::steady_clock::now();
+        SyncScreen();
+        glm::ivec2 px = window.DrawableSize();
+        target.Bind(px.x, px.y);
+        FrameStats stats;
+        if (Camera* cam = Camera::main()) {
+            SceneStats s = scene.Render(world, *cam, px.x, px.y);
+            stats.renderers = s.renderers;
+            stats.drawn = s.drawn;
+            stats.triangles = s.triangles;
+        } else {
+            scene.Clear(px.x, px.y);
+        }
+        window.BeginFrame();
+        ImDrawList* hud = ImGui::GetBackgroundDrawList();
+        const GuiSpace space = Space();
+        const float scale = UiScale();
+        ui->Draw(world, hud, space, pointer.State(), hits);
+        controls.uiScale = scale;
+        controls.Draw(hud, scale);
+        ImDrawList* top = ImGui::GetForegroundDrawList();
+        immediate.Draw(top, space, fonts);
+        ads.Draw(top, ViewSize(), scale, fonts);
+        if (statsVisible) DrawStats(top);
+        window.EndFrame();
+        stats.hudHits = static_cast<int>(hits.size());
+        if (present) {
+            target.BlitToWindow();
+            window.Present();
+        } else {
+            glFinish();
+        }
+        cache.Collect();
+        auto end = std::chrono::steady_clock::now();
+        stats.renderMs = std::chrono::duration<double, std::milli>(end - start).count();
+        double dt = std::chrono::duration<double>(end - lastFrame).count();
+        lastFrame = end;
+        if (dt > 0) fps = fps == 0 ? 1.0 / dt : fps * 0.9 + 0.1 / dt;
+        last = stats;
+        return stats;
+    }
+};
+
+Frontend::Frontend(World& world, FrontendOptions options)
+    : impl_(std::make_unique<Impl>(world, std::move(options))) {
+    impl_->SyncScreen();
+}
+
+Frontend::~Frontend() = default;
+
+bool Frontend::PumpEvents() {
+    return impl_->Pump();
+}
+
+void Frontend::BeforeTick() {
+    impl_->SyncScreen();
+    impl_->controls.uiScale = impl_->UiScale();
+    impl_->controls.FeedTick();
+}
+
+FrameStats Frontend::RenderFrame(bool present) {
+    return impl_->Render(present);
+}
+
+PixelImage Frontend::Capture() {
+    impl_->target.BindForRead();
+    PixelImage img = ReadFramebuffer(impl_->target.width(), impl_->target.height());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return img;
+}
+
+bool Frontend::SaveScreenshot(const std::string& file, std::string& error) {
+    impl_->Render(false);
+    return WritePng(Capture(), file, error);
+}
+
+Window& Frontend::window() {
+    return impl_->window;
+}
+float Frontend::UiScale() const {
+    return impl_->UiScale();
+}
+void Frontend::SetStatsVisible(bool on) {
+    impl_->statsVisible = on;
+}
+
+}  // namespace cab::frontend

@@ -1,0 +1,74 @@
+#pragma once
+// The front end of one World: the window, the 3D view, the HUD, the pointer, keyboard and touch
+// input, the sound device and the ad overlay. It only reads the world while drawing; what it feeds
+// (axes, keys, pointer and touch states, widget clicks, the pause) reaches game code between ticks.
+//
+// Input map:
+//   WASD / arrows          "Horizontal" / "Vertical" (also fed to Input as arrow keys)
+//   drag on the left half  floating joystick -> "Horizontal" / "Vertical"
+//   drag on the right half touch pad -> "Horizontal2" / "Vertical2"
+//   click / tap on widgets Button.Click, Toggle.Click, Text links, Slider and ScrollRect drags
+//   mouse wheel            scrolls the list under the pointer
+//   Escape                 the game's pause (LevelManager.Pause; again: Resume), see PauseControl
+//   window loses focus     the game's pause, and every held control is let go
+//   F3                     frame statistics
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frontend/Screenshot.h"
+#include "frontend/Window.h"
+#include "platform/World.h"
+
+namespace cab::services {
+class LocalAdMediation;
+}
+
+namespace cab::frontend {
+
+struct FrontendOptions {
+    WindowOptions window;
+    // The ad service to show (asked every frame); empty or returning null: no ad overlay.
+    std::function<services::LocalAdMediation*()> ads;
+    bool audio = true;  // open the sound device
+};
+
+struct FrameStats {
+    double renderMs = 0;  // 3D + HUD drawing and the GPU finishing it
+    int renderers = 0;
+    int drawn = 0;
+    long triangles = 0;
+    int hudHits = 0;  // widgets that take the pointer
+};
+
+class Frontend {
+public:
+    // Throws std::runtime_error when the window or its GL context cannot be made.
+    Frontend(World& world, FrontendOptions options);
+    ~Frontend();
+    Frontend(const Frontend&) = delete;
+    Frontend& operator=(const Frontend&) = delete;
+
+    // Handles the window's pending events; false once the player closed the window.
+    bool PumpEvents();
+    // Sets Screen to the window's size and writes the control axes; call right before each tick.
+    void BeforeTick();
+    // Draws the world as it is now into the frame; `present` also shows it in the window.
+    FrameStats RenderFrame(bool present = true);
+    // The last frame drawn.
+    PixelImage Capture();
+    // Draws a frame and writes it as a PNG; false with `error` set when it cannot.
+    bool SaveScreenshot(const std::string& file, std::string& error);
+
+    Window& window();
+    // The HUD's scale: window height over the 720-pixel reference.
+    float UiScale() const;
+    void SetStatsVisible(bool on);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace cab::frontend

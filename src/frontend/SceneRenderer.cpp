@@ -1,0 +1,243 @@
+#include "frontend/SceneRenderer.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "platform/Light.h"
+#include "platform/MeshRenderer.h"
+#include "platform/SceneObject.h"
+
+namespace cab::frontend {
+
+namespace {
+
+const char* kVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in float aEmission;
+uniform mat4 uViewProj;
+uniform mat4 uModel;
+uniform mat3 uNormal;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out float vEmission;
+void main() {
+    vec4 world = uModel * vec4(aPos, 1.0);
+    vWorld = world.xyz;
+    vNormal = uNormal * aNormal;
+    vUv = aUv;
+    vColor = aColor;
+    vEmission = aEmission;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* kFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in float vEmission;
+uniform vec4 uColor;
+uniform sampler2D uTex;
+uniform vec3 uLightDir;  // towards the light
+uniform vec3 uLightColor;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+uniform vec3 uPointPos[4];
+uniform vec3 uPointColor[4];
+uniform float uPointRange[4];
+uniform int uPointCount;
+out vec4 fragColor;
+void main() {
+    vec4 base = uColor * vColor * texture(uTex, vUv);
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 light = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+    light += uLightColor * max(dot(n, uLightDir), 0.0);
+    for (int i = 0; i < uPointCount; ++i) {
+        vec3 d = uPointPos[i] - vWorld;
+        float dist = length(d);
+        float fall = clamp(1.0 - dist / uPointRange[i], 0.0, 1.0);
+        light += uPointColor[i] * max(dot(n, d / max(dist, 1e-4)), 0.0) * fall * fall;
+    }
+    vec3 lit = base.rgb * light;
+    fragColor = vec4(mix(lit, base.rgb, clamp(vEmission, 0.0, 1.0)), base.a);
+}
+)";
+
+Vector3 ToVec(const Color& c, float k = 1.0f) {
+    return {c.r * k, c.g * k, c.b * k};
+}
+
+struct DrawItem {
+    const GpuMesh* mesh;
+    Matrix4 model;
+    Color color;
+    GLuint texture;
+    float depth;
+};
+
+// Sphere-against-frustum test on the mesh's bounds (planes from the combined matrix).
+bool Visible(const Matrix4& viewProj, const Matrix4& model, const GpuMesh& m) {
+    Vector3 c = Vector3(model * Vector4((m.boundsMin + m.boundsMax) * 0.5f, 1));
+    Vector3 ext = (m.boundsMax - m.boundsMin) * 0.5f;
+    float scale = std::max(
+        {glm::length(Vector3(model[0])), glm::length(Vector3(model[1])), glm::length(Vector3(model[2]))});
+    float r = glm::length(ext) * scale;
+    Matrix4 t = glm::transpose(viewProj);
+    std::array<Vector4, 6> planes{t[3] + t[0], t[3] - t[0], t[3] + t[1],
+                                  t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+    for (const auto& p : planes) {
+        float len = glm::length(Vector3(p));
+        if (len < 1e-8f) continue;
+        if ((glm::dot(Vector3(p), c) + p.w) / len < -r) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+SceneRenderer::SceneRenderer(GpuCache& cache) : cache_(cache) {
+    program_ = std::make_unique<GlProgram>(kVertex, kFragment);
+    GLuint p = program_->id();
+    u_.viewProj = glGetUniformLocation(p, "uViewProj");
+    u_.model = glGetUniformLocation(p, "uModel");
+    u_.normal = glGetUniformLocation(p, "uNormal");
+    u_.color = glGetUniformLocation(p, "uColor");
+    u_.tex = glGetUniformLocation(p, "uTex");
+    u_.lightDir = glGetUniformLocation(p, "uLightDir");
+    u_.lightColor = glGetUniformLocation(p, "uLightColor");
+    u_.skyAmbient = glGetUniformLocation(p, "uSkyAmbient");
+    u_.groundAmbient = glGetUniformLocation(p, "uGroundAmbient");
+    u_.pointPos = glGetUniformLocation(p, "uPointPos");
+    u_.pointColor = glGetUniformLocation(p, "uPointColor");
+    u_.pointRange = glGetUniformLocation(p, "uPointRange");
+    u_.pointCount = glGetUniformLocation(p, "uPointCount");
+}
+
+void SceneRenderer::Clear(int width, int height) {
+    glViewport(0, 0, width, height);
+    glClearColor(0.12f, 0.13f, 0.16f, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+SceneStats SceneRenderer::Render(const World& world, const Camera& camera, int width, int height) {
+    SceneStats stats;
+    glViewport(0, 0, width, height);
+    const Color bg = camera.backgroundColor;
+    glClearColor(bg.r, bg.g, bg.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    const Matrix4 viewProj = camera.projectionMatrix() * camera.worldToCameraMatrix();
+    const Matrix4 view = camera.worldToCameraMatrix();
+
+    // Lights: the brightest directional one is the key light; point lights nearest the camera.
+    Vector3 keyDir = glm::normalize(Vector3(0.3f, 1.0f, -0.4f));
+    Vector3 keyColor(0.55f);
+    float keyBest = -1;
+    struct Point {
+        Vector3 pos, color;
+        float range, dist;
+    };
+    std::vector<Point> points;
+    const Vector3 camPos = camera.transform().position();
+    for (SceneObject* o : world.FindAllWithComponent(ClassOf<Light>(), false)) {
+        for (Light* l : o->GetComponents<Light>()) {
+            if (!l->isActiveAndEnabled()) continue;
+            if (l->type == LightType::Directional) {
+                if (l->intensity > keyBest) {
+                    keyBest = l->intensity;
+                    keyDir = -glm::normalize(l->direction());
+                    keyColor = ToVec(l->color, l->intensity);
+                }
+            } else {
+                Vector3 p = l->transform().position();
+                points.push_back(
+                    {p, ToVec(l->color, l->intensity), std::max(l->range, 0.01f), glm::length(p - camPos)});
+            }
+        }
+    }
+    std::sort(points.begin(), points.end(), [](const Point& a, const Point& b) { return a.dist < b.dist; });
+    if (points.size() > 4) points.resize(4);
+
+    std::vector<DrawItem> opaque, transparent;
+    for (SceneObject* o : world.FindAllWithComponent(ClassOf<MeshRenderer>(), false)) {
+        for (MeshRenderer* r : o->GetComponents<MeshRenderer>()) {
+            if (!r->isActiveAndEnabled()) continue;
+            ++stats.renderers;
+            const GpuMesh* mesh = cache_.MeshFor(r->mesh);
+            if (!mesh) continue;
+            Matrix4 model = o->transform().localToWorldMatrix();
+            if (!Visible(viewProj, model, *mesh)) continue;
+            GLuint tex = r->material.mainTexture ? cache_.TextureFor(r->material.mainTexture) : 0;
+            Vector3 centre = Vector3(model * Vector4((mesh->boundsMin + mesh->boundsMax) * 0.5f, 1));
+            float depth = (view * Vector4(centre, 1)).z;
+            DrawItem item{mesh, model, r->material.color, tex ? tex : cache_.WhiteTexture(), depth};
+            (mesh->transparent || r->material.color.a < 0.999f ? transparent : opaque).push_back(item);
+        }
+    }
+    std::sort(transparent.begin(), transparent.end(),
+              [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);  // left-handed view: faces seen from the front run clockwise
+    glDisable(GL_BLEND);
+    glUseProgram(program_->id());
+    glUniformMatrix4fv(u_.viewProj, 1, GL_FALSE, &viewProj[0][0]);
+    glUniform1i(u_.tex, 0);
+    glUniform3fv(u_.lightDir, 1, &keyDir[0]);
+    glUniform3fv(u_.lightColor, 1, &keyColor[0]);
+    const Vector3 sky(0.50f, 0.52f, 0.56f), ground(0.30f, 0.29f, 0.28f);
+    glUniform3fv(u_.skyAmbient, 1, &sky[0]);
+    glUniform3fv(u_.groundAmbient, 1, &ground[0]);
+    std::array<Vector3, 4> pp{}, pc{};
+    std::array<float, 4> pr{};
+    for (size_t i = 0; i < points.size(); ++i) {
+        pp[i] = points[i].pos;
+        pc[i] = points[i].color;
+        pr[i] = points[i].range;
+    }
+    glUniform3fv(u_.pointPos, 4, &pp[0][0]);
+    glUniform3fv(u_.pointColor, 4, &pc[0][0]);
+    glUniform1fv(u_.pointRange, 4, pr.data());
+    glUniform1i(u_.pointCount, static_cast<GLint>(points.size()));
+    glActiveTexture(GL_TEXTURE0);
+
+    auto draw = [&](const DrawItem& d) {
+        glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(d.model)));
+        glFrontFace(glm::determinant(glm::mat3(d.model)) < 0 ? GL_CCW : GL_CW);  // mirrored objects
+        glUniformMatrix4fv(u_.model, 1, GL_FALSE, &d.model[0][0]);
+        glUniformMatrix3fv(u_.normal, 1, GL_FALSE, &normal[0][0]);
+        glUniform4f(u_.color, d.color.r, d.color.g, d.color.b, d.color.a);
+        glBindTexture(GL_TEXTURE_2D, d.texture);
+        glBindVertexArray(d.mesh->vao);
+        glDrawElements(GL_TRIANGLES, d.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+        ++stats.drawn;
+        stats.triangles += d.mesh->indexCount / 3;
+    };
+    for (const auto& d : opaque) draw(d);
+    if (!transparent.empty()) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        for (const auto& d : transparent) draw(d);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    return stats;
+}
+
+}  // namespace cab::frontend

@@ -1,0 +1,238 @@
+#include "frontend/UiRenderer.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cfloat>
+
+#include "frontend/GpuCache.h"
+#include "frontend/ImageFill.h"
+#include "frontend/TextLayout.h"
+#include "platform/Camera.h"
+#include "platform/Canvas.h"
+#include "platform/Image.h"
+#include "platform/RectTransform.h"
+#include "platform/ScrollRect.h"
+#include "platform/Text.h"
+
+namespace cab::frontend {
+
+namespace {
+
+ImU32 ToU32(const Color& c) {
+    auto b = [](float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    return IM_COL32(b(c.r), b(c.g), b(c.b), b(c.a));
+}
+
+Color Mul(const Color& a, const Color& b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+float Cross(Vector2 a, Vector2 b) {
+    return a.x * b.y - a.y * b.x;
+}
+
+// Tints a selectable's own graphic the way players expect of a button.
+Color SelectableTint(const Selectable* s, const UiPointerState& p) {
+    if (!s) return Color::White();
+    if (!s->IsInteractable()) return {0.78f, 0.78f, 0.78f, 0.5f};
+    if (p.pressed.Get() == s) return {0.78f, 0.78f, 0.78f, 1};
+    if (p.hovered.Get() == s) return {0.96f, 0.96f, 0.96f, 1};
+    return Color::White();
+}
+
+}  // namespace
+
+bool UiHit::Contains(Vector2 g) const {
+    if (g.x < clipMin.x || g.y < clipMin.y || g.x >= clipMax.x || g.y >= clipMax.y) return false;
+    // Inside the convex quad when on the same side of all four edges.
+    int pos = 0, neg = 0;
+    for (int i = 0; i < 4; ++i) {
+        float c = Cross(quad[(i + 1) % 4] - quad[i], g - quad[i]);
+        if (c > 0) ++pos;
+        if (c < 0) ++neg;
+    }
+    return pos == 0 || neg == 0;
+}
+
+struct UiRenderer::Context {
+    const World& world;
+    ImDrawList* dl;
+    const GuiSpace& space;
+    const UiPointerState& pointer;
+    std::vector<UiHit>& hits;
+    Canvas* canvas = nullptr;
+    Camera* camera = nullptr;  // world-space canvases
+};
+
+UiRenderer::UiRenderer(GpuCache& cache, FontSource fonts) : cache_(cache), fonts_(std::move(fonts)) {}
+
+void UiRenderer::Draw(const World& world, ImDrawList* dl, const GuiSpace& space,
+                      const UiPointerState& pointer, std::vector<UiHit>& hits) {
+    hits.clear();
+    std::vector<Canvas*> worldCanvases, overlays;
+    for (SceneObject* o : world.FindAllWithComponent(ClassOf<Canvas>(), false))
+        for (Canvas* c : o->GetComponents<Canvas>())
+            if (c->isActiveAndEnabled() && c->isRootCanvas())
+                (c->renderMode == RenderMode::WorldSpace ? worldCanvases : overlays).push_back(c);
+    // Far world canvases first so near ones cover them; overlays by sorting order, stable.
+    std::vector<std::pair<float, Canvas*>> byDistance;
+    for (Canvas* c : worldCanvases) {
+        Camera* cam = c->eventCamera();
+        if (!cam) continue;
+        float d = glm::length(c->transform().position() - cam->transform().position());
+        byDistance.emplace_back(d, c);
+    }
+    std::stable_sort(byDistance.begin(), byDistance.end(),
+                     [](auto& a, auto& b) { return a.first > b.first; });
+    std::stable_sort(overlays.begin(), overlays.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+
+    Context ctx{world, dl, space, pointer, hits};
+    const ImVec2 displaySize = ImGui::GetIO().DisplaySize;
+    const Vector2 fullMin(0, 0), fullMax(displaySize.x, displaySize.y);
+    for (auto& [d, c] : byDistance) {
+        ctx.canvas = c;
+        ctx.camera = c->eventCamera();
+        DrawObject(ctx, c->gameObject(), fullMin, fullMax);
+    }
+    for (Canvas* c : overlays) {
+        ctx.canvas = c;
+        ctx.camera = nullptr;
+        DrawObject(ctx, c->gameObject(), fullMin, fullMax);
+    }
+}
+
+void UiRenderer::DrawObject(Context& ctx, SceneObject& o, Vector2 clipMin, Vector2 clipMax) {
+    if (!o.activeInHierarchy()) return;
+    RectTransform* rt = o.GetComponent<RectTransform>();
+    std::array<Vector2, 4> quad{};
+    bool placed = false;
+    float pxPerUnit = 1;
+    if (rt) {
+        std::array<Vector3, 4> corners;
+        if (rt->GetWorldCorners(corners)) {
+            placed = true;
+            for (int i = 0; i < 4; ++i) {
+                Vector3 s = corners[i];
+                if (ctx.camera) {
+                    s = ctx.camera->WorldToScreenPoint(corners[i]);
+                    if (s.z <= ctx.camera->nearClipPlane) placed = false;  // behind the camera
+                }
+                quad[i] = ctx.space.ToGui({s.x, s.y});
+            }
+            Rect local = rt->rect();
+            float h = glm::length(quad[1] - quad[0]), w = glm::length(quad[3] - quad[0]);
+            if (local.height > 1e-4f)
+                pxPerUnit = h / local.height;
+            else if (local.width > 1e-4f)
+                pxPerUnit = w / local.width;
+        }
+    }
+
+    if (placed) {
+        ctx.dl->PushClipRect(ImVec2(clipMin.x, clipMin.y), ImVec2(clipMax.x, clipMax.y), true);
+        const Selectable* sel = o.GetComponent<Selectable>();
+        const Color tint = SelectableTint(sel, ctx.pointer);
+        for (const auto& comp : o.components()) {
+            if (!comp->IsEnabled()) continue;
+            const ClassInfo& cls = comp->GetClass();
+            if (cls.IsA(ClassOf<Image>())) {
+                const auto& img = static_cast<const Image&>(*comp);
+                Color col = Mul(img.color, tint);
+                GLuint tex = cache_.WhiteTexture();
+                Vector4 uv(0, 1, 1, 0);  // u0, v at bottom, u1, v at top
+                float pictureAspect = 0;
+                if (img.sprite && img.sprite->texture) {
+                    if (GLuint t = cache_.TextureFor(img.sprite->texture)) {
+                        tex = t;
+                        const float tw = float(img.sprite->texture->width),
+                                    th = float(img.sprite->texture->height);
+                        const Rect& r = img.sprite->rect;
+                        if (tw > 0 && th > 0 && r.width > 0 && r.height > 0) {
+                            uv = {r.x / tw, 1 - r.y / th, (r.x + r.width) / tw, 1 - (r.y + r.height) / th};
+                            pictureAspect = r.width / r.height;
+                        }
+                    }
+                }
+                if (col.a > 0.002f) {
+                    Vector2 fitMin(0), fitMax(1);
+                    float w = glm::length(quad[3] - quad[0]), h = glm::length(quad[1] - quad[0]);
+                    if (img.preserveAspect && pictureAspect > 0 && h > 0)
+                        FitAspect(pictureAspect, w / h, fitMin, fitMax);
+                    auto tris = FillTriangles(img.type, img.fillMethod, img.fillOrigin, img.fillClockwise,
+                                              img.fillAmount());
+                    if (!tris.empty()) {
+                        ctx.dl->PushTextureID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(tex)));
+                        ctx.dl->PrimReserve(static_cast<int>(tris.size()), static_cast<int>(tris.size()));
+                        const ImU32 c = ToU32(col);
+                        for (Vector2 t : tris) {
+                            Vector2 f = fitMin + t * (fitMax - fitMin);
+                            Vector2 p = quad[0] + (quad[3] - quad[0]) * f.x + (quad[1] - quad[0]) * f.y;
+                            ImVec2 tuv(uv.x + (uv.z - uv.x) * t.x, uv.y + (uv.w - uv.y) * t.y);
+                            ctx.dl->PrimWriteIdx(static_cast<ImDrawIdx>(ctx.dl->_VtxCurrentIdx));
+                            ctx.dl->PrimWriteVtx(ImVec2(p.x, p.y), tuv, c);
+                        }
+                        ctx.dl->PopTextureID();
+                    }
+                }
+                if (img.raycastTarget) ctx.hits.push_back({&o, quad, clipMin, clipMax, {}});
+            } else if (cls.IsA(ClassOf<Text>())) {
+                const auto& txt = static_cast<const Text&>(*comp);
+                TextStyle base;
+                base.color = txt.color;
+                base.size = (txt.fontSize > 0 ? float(txt.fontSize) : 14.0f) * pxPerUnit;
+                base.bold = txt.fontStyle == FontStyle::Bold || txt.fontStyle == FontStyle::BoldAndItalic;
+                base.italic = txt.fontStyle == FontStyle::Italic || txt.fontStyle == FontStyle::BoldAndItalic;
+                UiHit hit{&o, quad, clipMin, clipMax, {}};
+                if (base.size >= 2.0f && !txt.text.empty()) {
+                    auto runs = ParseRichText(txt.text, base, txt.richText, pxPerUnit);
+                    Vector2 topLeft = quad[1];
+                    Vector2 box(glm::length(quad[2] - quad[1]), glm::length(quad[0] - quad[1]));
+                    auto measure = [&](std::string_view s, const TextStyle& st) {
+                        ImFont* f = fonts_(st.size, st.bold);
+                        ImVec2 m = f->CalcTextSizeA(st.size, FLT_MAX, 0, s.data(), s.data() + s.size());
+                        return Vector2(m.x, st.size * 1.15f);
+                    };
+                    TextBlock block = LayoutText(runs, box, txt.alignment, measure);
+                    for (const auto& r : block.runs) {
+                        ImFont* f = fonts_(r.style.size, r.style.bold);
+                        Vector2 p = topLeft + r.position + Vector2(0, r.style.size * 0.075f);
+                        ctx.dl->AddText(f, r.style.size, ImVec2(p.x, p.y), ToU32(r.style.color),
+                                        r.text.data(), r.text.data() + r.text.size());
+                        if (!r.style.link.empty()) {
+                            Vector2 a = topLeft + r.position;
+                            hit.links.push_back({r.style.link, a, a + r.extent});
+                            ctx.dl->AddLine(ImVec2(a.x, a.y + r.extent.y - 2),
+                                            ImVec2(a.x + r.extent.x, a.y + r.extent.y - 2),
+                                            ToU32(r.style.color), 1.0f);
+                        }
+                    }
+                }
+                if (txt.raycastTarget) ctx.hits.push_back(std::move(hit));
+            }
+        }
+        ctx.dl->PopClipRect();
+    }
+
+    // A scroll view shows its content only inside its viewport.
+    if (auto* scroll = o.GetComponent<ScrollRect>(); scroll && scroll->isActiveAndEnabled()) {
+        RectTransform* view = scroll->viewport ? scroll->viewport.Get() : rt;
+        std::array<Vector3, 4> vc;
+        if (view && view->GetWorldCorners(vc)) {
+            Vector2 a(FLT_MAX), b(-FLT_MAX);
+            for (const auto& c : vc) {
+                Vector3 s = ctx.camera ? ctx.camera->WorldToScreenPoint(c) : c;
+                Vector2 g = ctx.space.ToGui({s.x, s.y});
+                a = glm::min(a, g);
+                b = glm::max(b, g);
+            }
+            clipMin = glm::max(clipMin, a);
+            clipMax = glm::min(clipMax, b);
+        }
+    }
+    if (clipMax.x <= clipMin.x || clipMax.y <= clipMin.y) return;
+    for (Transform* child : o.transform().children()) DrawObject(ctx, child->gameObject(), clipMin, clipMax);
+}
+
+}  // namespace cab::frontend

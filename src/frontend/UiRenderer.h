@@ -1,0 +1,75 @@
+#pragma once
+// Draws the retained widget model (Canvas trees of Images and Texts) into an ImGui draw list, as the
+// HUD over the 3D view: world-space canvases first (far to near, projected through their camera so
+// they follow their objects), then overlay canvases by sortingOrder, each tree depth first in
+// sibling order. A ScrollRect clips its content to its viewport. What was drawn where is kept as
+// the hit list the pointer uses, so clicks land on exactly what the player sees.
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/MathTypes.h"
+#include "platform/Ref.h"
+#include "platform/SceneObject.h"
+#include "platform/Selectable.h"
+#include "platform/World.h"
+
+struct ImDrawList;
+struct ImFont;
+
+namespace cab::frontend {
+
+class GpuCache;
+
+// Screen pixels (bottom-left origin, Screen::height tall) to GUI points (top-left, y down).
+struct GuiSpace {
+    float screenHeight = 720;
+    float pixelsPerPoint = 1;
+    Vector2 ToGui(Vector2 screen) const {
+        return {screen.x / pixelsPerPoint, (screenHeight - screen.y) / pixelsPerPoint};
+    }
+    Vector2 ToScreen(Vector2 gui) const {
+        return {gui.x * pixelsPerPoint, screenHeight - gui.y * pixelsPerPoint};
+    }
+};
+
+struct UiLinkArea {
+    std::string name;
+    Vector2 min, max;  // GUI points
+};
+
+// One drawn graphic that can take the pointer (raycastTarget), topmost last in the list.
+struct UiHit {
+    Ref<SceneObject> object;
+    std::array<Vector2, 4> quad;  // GUI points: bottom-left, top-left, top-right, bottom-right
+    Vector2 clipMin, clipMax;     // GUI points
+    std::vector<UiLinkArea> links;
+
+    bool Contains(Vector2 gui) const;
+};
+
+// What the pointer is over and holding, for the press and hover tints.
+struct UiPointerState {
+    Ref<Selectable> hovered;
+    Ref<Selectable> pressed;
+};
+
+using FontSource = std::function<ImFont*(float pixels, bool bold)>;
+
+class UiRenderer {
+public:
+    UiRenderer(GpuCache& cache, FontSource fonts);
+
+    void Draw(const World& world, ImDrawList* drawList, const GuiSpace& space, const UiPointerState& pointer,
+              std::vector<UiHit>& hits);
+
+private:
+    struct Context;
+    void DrawObject(Context& ctx, SceneObject& o, Vector2 clipMin, Vector2 clipMax);
+
+    GpuCache& cache_;
+    FontSource fonts_;
+};
+
+}  // namespace cab::frontend

@@ -1,0 +1,172 @@
+// The windowed game: the fixed 60 Hz tick under the display's frame rate, automation requests from
+// standard input (or a --script) answered between frames, and the screenshot mode for tests:
+//   cabinora --screenshot F --ticks N [--script S]
+// runs the script's requests (if any), then N ticks, draws one frame and writes it to F.
+#include <poll.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <thread>
+
+#include "app/AutomationServer.h"
+#include "app/GameHost.h"
+#include "app/Program.h"
+#include "frontend/FixedStep.h"
+#include "frontend/Frontend.h"
+#include "platform/Application.h"
+#include "platform/services/Services.h"
+
+namespace cab::frontend {
+
+namespace {
+
+// The screenshot mode's options, when the command line has them (older option sets do not).
+template <class O>
+std::string ScreenshotFile(const O& o) {
+    if constexpr (requires { o.screenshot; })
+        return o.screenshot;
+    else
+        return {};
+}
+template <class O>
+long ScreenshotTicks(const O& o) {
+    if constexpr (requires { o.ticks; })
+        return static_cast<long>(o.ticks);
+    else
+        return 0;
+}
+
+// Lines of standard input that have arrived, without blocking the frame.
+class StdinLines {
+public:
+    bool Next(std::string& line) {
+        if (auto nl = buffer_.find('\n'); nl != std::string::npos) {
+            line = buffer_.substr(0, nl);
+            buffer_.erase(0, nl + 1);
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            return true;
+        }
+        if (closed_) return false;
+        pollfd p{STDIN_FILENO, POLLIN, 0};
+        if (poll(&p, 1, 0) <= 0 || !(p.revents & (POLLIN | POLLHUP))) return false;
+        char chunk[4096];
+        ssize_t n = read(STDIN_FILENO, chunk, sizeof chunk);
+        if (n <= 0) {
+            closed_ = true;
+            if (!buffer_.empty()) {
+                line.swap(buffer_);
+                buffer_.clear();
+                return true;
+            }
+            return false;
+        }
+        buffer_.append(chunk, static_cast<size_t>(n));
+        return Next(line);
+    }
+
+private:
+    std::string buffer_;
+    bool closed_ = false;
+};
+
+void Answer(app::AutomationServer& server, const std::string& line) {
+    if (!app::AutomationServer::IsRequestLine(line)) return;
+    std::string response = server.Handle(line);
+    std::fwrite(response.data(), 1, response.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+bool Quitting(app::AutomationServer& server) {
+    return server.quitRequested() || Application::QuitRequested();
+}
+
+}  // namespace
+
+int RunWindow(app::GameHost& host, app::AutomationServer& server, const app::ProgramOptions& o) {
+    const std::string shotFile = ScreenshotFile(o);
+    const bool shotMode = !shotFile.empty();
+
+    FrontendOptions fo;
+    fo.window.hidden = shotMode;
+    fo.window.vsync = !shotMode;
+    fo.audio = !shotMode;
+    fo.ads = [] { return &services::Services::Instance().GetAdMediation(); };
+    Frontend fe(host.world(), fo);
+
+    server.SetScreenshotHandler([&fe](const app::Request& r) {
+        std::string file = r.String("file");
+        if (file.empty() || file.find('\0') != std::string::npos)
+            throw app::CommandError("\"file\" must name a file");
+        if (file.size() < 4 || file.compare(file.size() - 4, 4, ".png") != 0)
+            throw app::CommandError("\"file\" must end in .png");
+        std::string error;
+        if (!fe.SaveScreenshot(file, error)) throw app::CommandError(error);
+        PixelImage img = fe.Capture();
+        return Json{{"file", file}, {"width", img.width}, {"height", img.height}};
+    });
+    struct Unhook {
+        app::AutomationServer& s;
+        ~Unhook() { s.SetScreenshotHandler(nullptr); }
+    } unhook{server};
+
+    std::ifstream script;
+    if (!o.script.empty()) {
+        script.open(o.script);
+        if (!script) {
+            std::fprintf(stderr, "cabinora: cannot read the script %s\n", o.script.c_str());
+            return 2;
+        }
+    }
+
+    if (shotMode) {
+        std::string line;
+        while (script.is_open() && std::getline(script, line) && !Quitting(server)) {
+            fe.PumpEvents();
+            Answer(server, line);
+        }
+        for (long i = 0; i < ScreenshotTicks(o) && !Quitting(server); ++i) {
+            fe.PumpEvents();
+            fe.BeforeTick();
+            host.Tick();
+            services::Services::Instance().Pump();
+        }
+        std::string error;
+        if (!fe.SaveScreenshot(shotFile, error)) {
+            std::fprintf(stderr, "cabinora: %s\n", error.c_str());
+            return 1;
+        }
+        return 0;
+    }
+
+    using Clock = std::chrono::steady_clock;
+    FixedStep step;
+    StdinLines input;
+    auto last = Clock::now();
+    const auto minFrame = std::chrono::microseconds(1'000'000 / 120);  // when the display does not pace us
+    while (!Quitting(server)) {
+        auto frameStart = Clock::now();
+        if (!fe.PumpEvents()) break;
+        // Automation: standard input as it arrives, a script one request per frame.
+        std::string line;
+        while (input.Next(line) && !Quitting(server)) Answer(server, line);
+        if (script.is_open() && std::getline(script, line)) Answer(server, line);
+
+        auto now = Clock::now();
+        int ticks = step.Advance(std::chrono::duration<double>(now - last).count());
+        last = now;
+        for (int i = 0; i < ticks && !Quitting(server); ++i) {
+            fe.BeforeTick();
+            host.Tick();
+        }
+        services::Services::Instance().Pump();
+        fe.RenderFrame(true);
+        auto spent = Clock::now() - frameStart;
+        if (spent < minFrame) std::this_thread::sleep_for(minFrame - spent);
+    }
+    return 0;
+}
+
+}  // namespace cab::frontend

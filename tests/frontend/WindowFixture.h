@@ -1,0 +1,71 @@
+#pragma once
+// A hidden 1280 x 720 window over a fresh World, for tests that draw. Skips when there is no
+// display (CI runs these under xvfb-run through the frontend_window_xvfb test).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "frontend/Frontend.h"
+#include "frontend/Window.h"
+#include "platform/EngineTypes.h"
+#include "platform/ImmediateGui.h"
+#include "platform/Input.h"
+#include "platform/Time.h"
+#include "platform/World.h"
+
+namespace cab::testing {
+
+class WindowFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!frontend::Window::DisplayAvailable()) GTEST_SKIP() << "no display (run under xvfb-run)";
+        RegisterEngineTypes();
+        Input::Reset();
+        Gui::Reset();
+        Time::Reset();
+        world = std::make_unique<World>();
+        frontend::FrontendOptions o;
+        o.window.hidden = true;
+        o.window.vsync = false;
+        o.audio = false;
+        fe = std::make_unique<frontend::Frontend>(*world, o);
+    }
+    void TearDown() override {
+        fe.reset();
+        world.reset();
+        Input::Reset();
+        Gui::Reset();
+        Time::Reset();
+    }
+
+    frontend::PixelImage Frame() {
+        fe->RenderFrame(false);
+        auto img = fe->Capture();
+        // CABINORA_SHOT_DIR keeps the pictures for a person to look at.
+        if (const char* dir = std::getenv("CABINORA_SHOT_DIR"); dir && *dir) {
+            std::string error;
+            const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+            frontend::WritePng(
+                img, std::string(dir) + "/" + info->name() + "-" + std::to_string(shots_++) + ".png", error);
+        }
+        return img;
+    }
+
+    std::unique_ptr<World> world;
+    std::unique_ptr<frontend::Frontend> fe;
+
+private:
+    int shots_ = 0;
+};
+
+struct Rgb {
+    int r, g, b;
+};
+inline Rgb PixelAt(const frontend::PixelImage& img, int x, int y) {
+    uint32_t p = img.At(x, y);
+    return {int(p >> 24), int((p >> 16) & 255), int((p >> 8) & 255)};
+}
+
+}  // namespace cab::testing
