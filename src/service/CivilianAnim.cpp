@@ -1,6 +1,7 @@
 #include "service/CivilianAnim.h"
 
 #include "platform/Animator.h"
+#include "platform/SceneObject.h"
 
 void CivilianAnim::Reflect(cab::TypeBuilder<CivilianAnim>& t) {
     t.Field("Index", &CivilianAnim::Index);

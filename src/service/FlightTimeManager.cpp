@@ -72,7 +72,7 @@ void FlightTimeManager::Update() {
         return;
     }
 #ifdef CAB_HAS_EXTRA_TIME_OFFER
-    AdsManagerWrapper* ads = AdsManagerWrapper::instance.Get();
+    AdsManagerWrapper* ads = AdsManagerWrapper::Instance.Get();
     Rewarded_Handler* handler = Rewarded_Handler::Instance.Get();
     const bool offer = ads && handler && ads->IsRewardedVideoAvailable();
 #else

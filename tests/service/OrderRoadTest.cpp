@@ -1,0 +1,263 @@
+// The road of one order, from the call to the serve or the expiry, on a small cabin built in code.
+#include <gtest/gtest.h>
+
+#include "ServiceWorld.h"
+#include "platform/LogCapture.h"
+
+namespace servicetest {
+namespace {
+
+constexpr int kTea = 2;
+
+class OrderRoad : public ServiceWorld {
+protected:
+    void SetUp() override {
+        ServiceWorld::SetUp();
+        tea = AddPassenger(7, {{"A cup of tea, please.", "Tea", kTea}, {"And some water.", "Water", 1}});
+        Tick();  // everything starts
+    }
+    // The passenger calls (as a pick would make it) and the attendant takes the order.
+    void CallAndTakeOrder() {
+        tea.customer->OrderGeneratedFunc(1);
+        tea.customer->StartTimerFunc();
+        Tick();
+        StandAt(OrderSpot(tea));
+        StandInAisle();
+    }
+    Passenger tea;
+};
+
+TEST_F(OrderRoad, FromCallToServe) {
+    orders->SetEnabled(true);
+    ASSERT_TRUE(TickUntil([&] { return tea.customer->CurrentStateID == 1; }, 3 * kTicksPerSecond));
+
+    // 1: calling.
+    EXPECT_EQ(ui->newOrder, 1);
+    EXPECT_EQ(ui->newOrderText->text, "1");
+    EXPECT_TRUE(tea.orderTrigger->activeSelf());
+    EXPECT_FALSE(tea.serveTrigger->activeSelf());
+    EXPECT_TRUE(tea.customer->StartTimer);
+    EXPECT_NEAR(tea.customer->currentInstance.timer, 30.0f, 0.05f);
+    ASSERT_TRUE(audio->sounds[0].source);
+    EXPECT_TRUE(audio->sounds[0].source->isPlaying());  // "Buzzer"
+
+    // 2: the attendant walks into the order-taking trigger.
+    StandAt(OrderSpot(tea));
+    EXPECT_EQ(tea.customer->CurrentStateID, 2);
+    EXPECT_EQ(ui->newOrder, 0);
+    EXPECT_EQ(ui->PendingOrder, 1);
+    EXPECT_FALSE(tea.orderTrigger->activeSelf()) << "the order-taking trigger fires once per call";
+    EXPECT_TRUE(tea.customer->BubblePopUp->activeSelf());
+    EXPECT_FALSE(tea.customer->Old_Clock->activeSelf());
+    EXPECT_EQ(tea.dialogue->text, "A cup of tea, please.");
+    ASSERT_EQ(PanelRows(), 1);
+    cab::SceneObject* row = &panel->transform().GetChild(0)->gameObject();
+    EXPECT_TRUE(row->activeSelf());
+    EXPECT_EQ(row->GetComponent<ItemToOrder>()->ID, kTea);
+    EXPECT_EQ(row->GetComponent<ItemToOrder>()->MyOwner, 7);
+    EXPECT_EQ(row->GetComponent<cab::Text>()->text, "Tea");
+    EXPECT_EQ(player->foodProduct[kTea].ItemInList.Get(), row);
+    ASSERT_EQ(list->ordersList.size(), 1u);
+    EXPECT_EQ(list->ordersList[0]->GetComponent<ItemId>()->id, kTea);
+    EXPECT_EQ(list->ordersList[0]->GetComponent<cab::Text>()->text, "Tea");
+    EXPECT_EQ(player->FoodOrderd, std::vector<int>{kTea});
+
+    // The serve trigger is armed after the delay; without the item it offers nothing.
+    StandInAisle();
+    Seconds(0.5f);
+    EXPECT_TRUE(tea.serveTrigger->activeSelf());
+    StandAt(ServeSpot(tea));
+    EXPECT_FALSE(serveButton->activeSelf());
+
+    // The galley finishes one unit; back at the seat the serve button is offered.
+    player->UpdatePlayerTrayList(kTea, true);
+    StandInAisle();
+    StandAt(ServeSpot(tea));
+    EXPECT_TRUE(serveButton->activeSelf());
+
+    // 3: the serve press.
+    ui->Serve->Click();
+    Tick();
+    EXPECT_EQ(tea.customer->CurrentStateID, 3);
+    EXPECT_EQ(player->foodProduct[kTea].ProductCount, 0);
+    EXPECT_FALSE(player->foodProduct[kTea].HasProduct);
+    EXPECT_EQ(PanelRows(), 0);
+    EXPECT_FALSE(player->foodProduct[kTea].ItemInList);
+    EXPECT_EQ(list->ordersList.size(), 1u) << "the served line leaves an empty slot";
+    EXPECT_EQ(LiveOrderLines(), 0);
+    EXPECT_EQ(ui->PendingOrder, 0);
+    EXPECT_FLOAT_EQ(Satisfaction(), 0.2f);
+    EXPECT_FLOAT_EQ(Panic(), 0.0f);
+    EXPECT_EQ(tea.customer->MyCurrentOrderIndex, 1);
+    EXPECT_FALSE(tea.customer->isOrderListCompleted);
+    EXPECT_TRUE(audio->sounds[1].source->isPlaying());  // "ButtonClick"
+
+    // Idle again one second later, the bubble gone.
+    Seconds(1);
+    EXPECT_EQ(tea.customer->CurrentStateID, 0);
+    EXPECT_FALSE(tea.customer->StartTimer);
+    EXPECT_FALSE(tea.customer->BubblePopUp->activeSelf());
+    EXPECT_TRUE(tea.customer->Old_Clock->activeSelf());
+    EXPECT_FALSE(tea.serveTrigger->activeSelf());
+    EXPECT_FLOAT_EQ(Satisfaction(), 0.2f) << "one meter step per serve";
+}
+
+TEST_F(OrderRoad, ExpiryMovesTheMeterForOneSecondButTellsThePanelOnceAndResetsOnce) {
+    tea.customer->OrderExpiryTime = 2;
+    int removed = 0, removedOwner = -1, removedFood = -1;
+    const int listener = CustomerBehavior::RemoveOrder.Add([&](int owner, int food) {
+        ++removed;
+        removedOwner = owner;
+        removedFood = food;
+    });
+    CallAndTakeOrder();
+    ASSERT_EQ(PanelRows(), 1);
+
+    ASSERT_TRUE(TickUntil([&] { return tea.customer->CurrentStateID == 4; }, 3 * kTicksPerSecond));
+    // Every tick of the following second repeats the meter step, until the reset.
+    int steps = 1;
+    while (tea.customer->CurrentStateID == 4 && steps < 3 * kTicksPerSecond) {
+        Tick();
+        ++steps;
+    }
+    CustomerBehavior::RemoveOrder.Remove(listener);
+
+    EXPECT_EQ(tea.customer->CurrentStateID, 0);
+    EXPECT_GE(steps, kTicksPerSecond);
+    EXPECT_LE(steps, kTicksPerSecond + 1);
+    EXPECT_NEAR(Panic(), 0.008f * static_cast<float>(steps), 1e-4f);
+    EXPECT_FLOAT_EQ(Satisfaction(), 0.0f);
+    EXPECT_EQ(removed, 1);
+    EXPECT_EQ(removedOwner, 7);
+    EXPECT_EQ(removedFood, kTea);
+    EXPECT_EQ(PanelRows(), 0);
+    EXPECT_EQ(tea.customer->MyCurrentOrderIndex, 0) << "an expired order is asked for again";
+    EXPECT_EQ(LiveOrderLines(), 1) << "only the panel row goes on expiry";
+    EXPECT_EQ(ui->PendingOrder, 1) << "counters are not taken back by an expiry";
+
+    // The next call right after the reset is not wiped by a late second reset.
+    tea.customer->OrderGeneratedFunc(1);
+    tea.customer->StartTimerFunc();
+    Seconds(1.5f);
+    EXPECT_EQ(tea.customer->CurrentStateID, 1);
+    EXPECT_TRUE(tea.customer->StartTimer);
+    EXPECT_TRUE(tea.orderTrigger->activeSelf());
+}
+
+TEST_F(OrderRoad, ExpiryRemovesOnlyItsOwnPanelRow) {
+    Passenger other = AddPassenger(8, {{"Tea for me too.", "Tea", kTea}}, 30);
+    Tick();
+    other.customer->OrderGeneratedFunc(1);
+    other.customer->StartTimerFunc();
+    Tick();
+    StandAt(OrderSpot(other));
+    tea.customer->OrderExpiryTime = 1;
+    CallAndTakeOrder();
+    ASSERT_EQ(PanelRows(), 2);
+    ASSERT_TRUE(TickUntil([&] { return tea.customer->CurrentStateID == 4; }, 2 * kTicksPerSecond));
+    Tick();
+    ASSERT_EQ(PanelRows(), 1);
+    EXPECT_EQ(panel->transform().GetChild(0)->gameObject().GetComponent<ItemToOrder>()->MyOwner, 8);
+}
+
+TEST_F(OrderRoad, TwoUnitsOnTheTrayLeaveOneAfterAServe) {
+    cab::SceneObject* model = world().CreateObject("TeaOnTray", &player->Tray->transform());
+    CallAndTakeOrder();
+    Seconds(0.6f);
+    player->UpdatePlayerTrayList(kTea, true);
+    player->UpdatePlayerTrayList(kTea, true);
+    StandAt(ServeSpot(tea));
+    ui->Serve->Click();
+    EXPECT_EQ(player->foodProduct[kTea].ProductCount, 1);
+    EXPECT_TRUE(player->foodProduct[kTea].HasProduct);
+    EXPECT_TRUE(model->activeSelf());
+    // Taking the last unit at a count of 0 keeps 0.
+    player->UpdatePlayerTrayList(kTea, false);
+    player->UpdatePlayerTrayList(kTea, false);
+    EXPECT_EQ(player->foodProduct[kTea].ProductCount, 0);
+    EXPECT_FALSE(player->foodProduct[kTea].HasProduct);
+}
+
+TEST_F(OrderRoad, ServingEitherOfTwoSameItemOrdersClearsEveryLineOfThatItem) {
+    Passenger other = AddPassenger(8, {{"Tea for me too.", "Tea", kTea}}, 30);
+    Tick();
+    CallAndTakeOrder();
+    other.customer->OrderGeneratedFunc(1);
+    other.customer->StartTimerFunc();
+    Tick();
+    StandAt(OrderSpot(other));
+    ASSERT_EQ(LiveOrderLines(), 2);
+    ASSERT_EQ(PanelRows(), 2);
+    Seconds(0.6f);
+    player->UpdatePlayerTrayList(kTea, true);
+    StandAt(ServeSpot(tea));
+    ui->Serve->Click();
+    Tick();
+    EXPECT_EQ(LiveOrderLines(), 0);
+    // The row of the later order (the other passenger's) is the one referenced, and goes.
+    ASSERT_EQ(PanelRows(), 1);
+    EXPECT_EQ(panel->transform().GetChild(0)->gameObject().GetComponent<ItemToOrder>()->MyOwner, 7);
+}
+
+// A passenger whose list is complete has no current order: nothing may index past the list.
+TEST_F(OrderRoad, CompleteOrderListIsNeverIndexedPast) {
+    Passenger one = AddPassenger(9, {{"Just water.", "Water", 1}}, 1.2f);
+    Tick();
+    one.customer->OrderGeneratedFunc(1);
+    one.customer->StartTimerFunc();
+    Tick();
+    StandAt(OrderSpot(one));
+    Seconds(0.6f);
+    player->UpdatePlayerTrayList(1, true);
+    StandAt(ServeSpot(one));
+    ui->Serve->Click();
+    ASSERT_TRUE(one.customer->isOrderListCompleted);
+    const float served = Satisfaction();
+
+    cab::LogCapture log;
+    ui->Serve->Click();  // a second press with nothing left to serve
+    EXPECT_EQ(one.customer->MyCurrentOrderIndex, 1);
+    EXPECT_FLOAT_EQ(Satisfaction(), served);
+    EXPECT_EQ(log.Find(cab::LogLevel::Warning, "order list complete").size(), 1u);
+
+    // Its clock runs out before the reset: the meter moves, no order is named, one reset.
+    int removed = 0;
+    const int listener = CustomerBehavior::RemoveOrder.Add([&](int, int) { ++removed; });
+    Seconds(1);
+    CustomerBehavior::RemoveOrder.Remove(listener);
+    EXPECT_EQ(removed, 0);
+    EXPECT_EQ(one.customer->CurrentStateID, 0);
+
+    // The serve trigger entered again offers nothing.
+    player->UpdatePlayerTrayList(1, true);
+    serveButton->SetActive(false);
+    one.customer->DOPlayerHaveRightOrder(nullptr);
+    EXPECT_FALSE(serveButton->activeSelf());
+}
+
+TEST_F(OrderRoad, FoodIdOutsideTheCatalogueIsLoggedNotIndexed) {
+    Passenger odd = AddPassenger(11, {{"Something else.", "Caviar", 99}});
+    Tick();
+    cab::LogCapture log;
+    odd.customer->OrderGeneratedFunc(1);
+    odd.customer->StartTimerFunc();
+    Tick();
+    StandAt(OrderSpot(odd));
+    EXPECT_EQ(odd.customer->CurrentStateID, 2);
+    EXPECT_EQ(PanelRows(), 0);
+    EXPECT_FALSE(log.Find(cab::LogLevel::Error, "food id 99").empty());
+    player->UpdatePlayerTrayList(99, true);
+    player->UpdatePlayerTrayList(-1, false);
+    odd.customer->DOPlayerHaveRightOrder(nullptr);
+    EXPECT_FALSE(serveButton->activeSelf());
+}
+
+TEST_F(OrderRoad, TutorialNeverArmsTheServeTriggerByDelay) {
+    ConstantClass::isTutorial = true;
+    CallAndTakeOrder();
+    Seconds(2);
+    EXPECT_FALSE(tea.serveTrigger->activeSelf());
+}
+
+}  // namespace
+}  // namespace servicetest
