@@ -233,12 +233,12 @@ TEST_F(WorldLifecycleTest, AwakeThatDestroysItsOwnObjectInABatchOrAtCreationIsSa
     };
     world.BeginBatch();
     SceneObject* dup = Make("Dup");
+    Ref<SceneObject> gone(dup);
     dup->AddComponent<LifeProbe>();
     dup->AddComponent<OtherProbe>();
     Make("DupChild", dup)->AddComponent<LifeProbe>();
     Make("Next")->AddComponent<LifeProbe>();
     world.EndBatch();
-    Ref<SceneObject> gone(dup);
     EXPECT_FALSE(gone);
     EXPECT_EQ(world.Find("Dup"), nullptr);
     EXPECT_NE(world.Find("Next"), nullptr);
