@@ -7,8 +7,8 @@
 
 #include "ServicesWorld.h"
 #include "platform/LogCapture.h"
-#include "platform/Text.h"
 #include "platform/SettingsStore.h"
+#include "platform/Text.h"
 #include "state/SavedKeys.h"
 
 namespace servicestest {
@@ -179,8 +179,11 @@ TEST_F(AdsManagerWrapperTest, OneRewardReportFromTheServiceThreadPaysOnceInTheNe
     AdsManagerWrapper* ads = ReadyFacade();
     ASSERT_TRUE(ads->IsRewardedVideoAvailable());
     Inbox<int> reports;
-    services().GetAdMediation().Events(AdFormat::Rewarded).rewardEarned.Add(
-        [&](const cab::services::AdInfo&, const cab::services::AdReward&) { reports.Push(1); });
+    services()
+        .GetAdMediation()
+        .Events(AdFormat::Rewarded)
+        .rewardEarned.Add(
+            [&](const cab::services::AdInfo&, const cab::services::AdReward&) { reports.Push(1); });
 
     int paid = 0;
     long paidInFrame = -1;
@@ -294,7 +297,6 @@ TEST_F(AdsManagerWrapperTest, RevenueGoesToAllThreeServicesWithImpressionOnlyWhe
         auto settings = TestSettings();
         settings.eventAnalytics.dependencyCheckFails = !analyticsReady;
         Restart(settings);
-        std::filesystem::remove_all(dataDir_ / "analytics");
         AdsManagerWrapper* ads = ReadyFacade();
         FbAnalytics* fb = ReadyAnalytics();
         ASSERT_EQ(fb->corvaneInitialized, analyticsReady);
@@ -310,8 +312,8 @@ TEST_F(AdsManagerWrapperTest, RevenueGoesToAllThreeServicesWithImpressionOnlyWhe
             EXPECT_EQ(e.value("name", ""), "ad_impression");
             std::vector<std::string> names;
             for (auto& p : e.at("parameters")) names.push_back(p.value("name", ""));
-            EXPECT_EQ(names, (std::vector<std::string>{"ad_platform", "ad_source", "ad_unit_name", "ad_format",
-                                                       "value", "currency"}));
+            EXPECT_EQ(names, (std::vector<std::string>{"ad_platform", "ad_source", "ad_unit_name",
+                                                       "ad_format", "value", "currency"}));
             EXPECT_EQ(Param(e, "ad_platform"), "TestMediation");
             EXPECT_EQ(Param(e, "ad_source"), "NetA");
             EXPECT_EQ(Param(e, "ad_unit_name"), kInter);

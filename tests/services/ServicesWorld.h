@@ -56,8 +56,11 @@ inline ServiceSettings TestSettings() {
     s.gameAnalytics.remoteValues = {{"InterDelay", "20"}};
     s.gameAnalytics.refreshLatency = 0.5;
     s.eventAnalytics.dependencyCheckDelay = 0.3;
-    s.remoteConfig.values = {
-        {"FloorID", "false"}, {"OpenAd", "true"}, {"AdDelay", "90"}, {"AdIds", "remote-ids"}, {"OpenWorldModeTest", "3"}};
+    s.remoteConfig.values = {{"FloorID", "false"},
+                             {"OpenAd", "true"},
+                             {"AdDelay", "90"},
+                             {"AdIds", "remote-ids"},
+                             {"OpenWorldModeTest", "3"}};
     s.remoteConfig.fetchLatency = 0.8;
     s.remoteConfig.throttleWindow = 600.0;
     s.push.tokenDelay = 0.5;
@@ -92,10 +95,13 @@ protected:
         cab::SettingsStore::DeleteAll();
     }
 
-    // A new run: a fresh world and fresh services with `settings`.
+    // A new run: a fresh world and fresh services with `settings`, and empty service journals.
     void Restart(ServiceSettings settings = TestSettings()) {
         world_.reset();
         ResetServicesStatics();
+        Services::Shutdown();
+        std::error_code ec;
+        std::filesystem::remove_all(dataDir_ / "analytics", ec);
         Services::Reset(std::move(settings));
         world_ = std::make_unique<cab::World>();
     }
@@ -132,7 +138,7 @@ protected:
         TickSeconds(2.0);  // the facade starts the game-analytics service
         ads->initialize(true);
         Step(services().Settings().mediation.initDelay);  // "initialised" arrives; loads start
-        Step(1.0);                                         // every load latency is 1 s
+        Step(1.0);                                        // every load latency is 1 s
         EXPECT_TRUE(ads->InitSucceded);
         return ads;
     }
@@ -172,8 +178,8 @@ protected:
 
     static std::string Param(const nlohmann::json& event, const std::string& name) {
         for (auto& p : event.at("parameters"))
-            if (p.value("name", "") == name) return p.at("value").is_string() ? p.at("value").get<std::string>()
-                                                                               : p.at("value").dump();
+            if (p.value("name", "") == name)
+                return p.at("value").is_string() ? p.at("value").get<std::string>() : p.at("value").dump();
         return "<missing>";
     }
 
