@@ -1,7 +1,10 @@
 #include "progression/EXPManager.h"
 
+#include <string>
+
 #include "foundation/ManagerObject.h"
 #include "foundation/XDebug.h"
+#include "platform/Debug.h"
 #include "platform/SettingsStore.h"
 #include "progression/Game_Reward.h"
 
@@ -28,10 +31,24 @@ void EXPManager::Start() {
 
 void EXPManager::InitXPManager() {
     if (cab::SettingsStore::GetInt(kInitKey, 0) != 0) {
-        MaxLevelCap = cab::SettingsStore::GetInt(kMaxLevelCapKey, 0);
-        CurrentLevel = cab::SettingsStore::GetInt(kCurrentLevelKey, 0);
-        CurrentXP = cab::SettingsStore::GetInt(kCurrentXPKey, 0);
-        LevelUpXP = cab::SettingsStore::GetInt(kLevelUpXPKey, 0);
+        // A key that is missing although the values were written once means a damaged store:
+        // reading it as 0 would make every point a level-up, so the scene value stays and is saved.
+        std::string missing;
+        auto read = [&missing](const char* key, int& field) {
+            if (cab::SettingsStore::HasKey(key))
+                field = cab::SettingsStore::GetInt(key, 0);
+            else
+                missing += std::string(missing.empty() ? "" : ", ") + key;
+        };
+        read(kMaxLevelCapKey, MaxLevelCap);
+        read(kCurrentLevelKey, CurrentLevel);
+        read(kCurrentXPKey, CurrentXP);
+        read(kLevelUpXPKey, LevelUpXP);
+        if (!missing.empty()) {
+            cab::Debug::LogError("EXPManager: saved experience is incomplete (missing " + missing +
+                                 "); keeping the scene values for them");
+            SaveXPManager();
+        }
     } else {
         SaveXPManager();
         cab::SettingsStore::SetInt(kInitKey, 1);

@@ -132,6 +132,24 @@ TEST_F(EXPManagerTest, FirstRunWritesTheSceneValuesLaterRunsReadThemBack) {
     EXPECT_EQ(second->LevelUpXP, 12);
 }
 
+TEST_F(EXPManagerTest, DamagedStoreKeepsTheSceneValuesOfMissingKeysAndSaysSo) {
+    // Written once, then two keys lost: they must not read as 0 (a threshold of 0 would level up
+    // on every point).
+    cab::SettingsStore::SetInt(SavedKeys::isXPManagerInit, 1);
+    cab::SettingsStore::SetInt(SavedKeys::XPManager_CurrentLevel, 6);
+    cab::SettingsStore::SetInt(SavedKeys::XPManager_CurrentXP, 2);
+    cab::LogCapture log;
+    EXPManager* m = Make({.maxLevelCap = 40, .currentLevel = 1, .currentXP = 0, .levelUpXP = 10});
+    EXPECT_EQ(m->CurrentLevel, 6);
+    EXPECT_EQ(m->CurrentXP, 2);
+    EXPECT_EQ(m->MaxLevelCap, 40);
+    EXPECT_EQ(m->LevelUpXP, 10);
+    EXPECT_EQ(log.Find(cab::LogLevel::Error, "missing XPManager_MaxLevelCap, XPManager_LevelUpXP").size(), 1u);
+    EXPECT_EQ(Stored(SavedKeys::XPManager_LevelUpXP), 10) << "written back";
+    m->AddXP(1);
+    EXPECT_EQ(m->CurrentLevel, 6);
+}
+
 TEST_F(EXPManagerTest, ASecondManagerDestroysItsOwnObjectAndTheFirstKeepsItsState) {
     EXPManager* first = Make({.currentXP = 3});
     EXPECT_EQ(first->gameObject().name, "[MANAGER]EXP_MANAGER");
