@@ -112,7 +112,11 @@ struct Frontend::Impl {
     bool audioInstalled = false;
 
     Impl(World& w, FrontendOptions o)
-        : world(w), options(std::move(o)), window(options.window), ads(options.ads) {
+        : world(w),
+          options(std::move(o)),
+          window(options.window),
+          ads(options.ads),
+          pause(options.pauseClass, options.pauseMethod, options.resumeMethod) {
         fonts = [this](float px, bool bold) { return window.Font(px, bold); };
         ui = std::make_unique<UiRenderer>(cache, fonts);
         if (options.audio) {

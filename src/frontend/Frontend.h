@@ -32,6 +32,10 @@ struct FrontendOptions {
     // The ad service to show (asked every frame); empty or returning null: no ad overlay.
     std::function<services::LocalAdMediation*()> ads;
     bool audio = true;  // open the sound device
+    // What Escape and focus loss press (see PauseControl): a component class and its methods.
+    std::string pauseClass = "LevelManager";
+    std::string pauseMethod = "Pause";
+    std::string resumeMethod = "Resume";
 };
 
 struct FrameStats {

@@ -1,0 +1,81 @@
+// Every generated model is sound geometry at a believable size.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "frontend/BuiltinMeshes.h"
+#include "frontend/GpuCache.h"
+
+namespace cab::frontend {
+namespace {
+
+TEST(BuiltinMeshes, EveryModelIsSoundGeometry) {
+    auto names = BuiltinMeshNames();
+    ASSERT_GT(names.size(), 25u);
+    for (const auto& n : names) {
+        const MeshData* m = FindBuiltinMesh(n);
+        ASSERT_NE(m, nullptr) << n;
+        EXPECT_GT(m->TriangleCount(), 0u) << n;
+        EXPECT_EQ(m->indices.size() % 3, 0u) << n;
+        for (uint32_t i : m->indices) ASSERT_LT(i, m->vertices.size()) << n;
+        for (const auto& v : m->vertices) {
+            ASSERT_NEAR(glm::length(v.normal), 1.0f, 1e-3f) << n;
+            ASSERT_TRUE(std::isfinite(v.position.x + v.position.y + v.position.z)) << n;
+        }
+        EXPECT_LT(m->TriangleCount(), 20000u) << n << " is too heavy for a phone-style scene";
+    }
+}
+
+TEST(BuiltinMeshes, SizesAreInMetres) {
+    struct Case {
+        const char* name;
+        float minHeight, maxHeight;
+    } cases[] = {{"Cabin/Seat", 1.0f, 1.25f},           {"Character/Attendant", 1.6f, 1.85f},
+                 {"Character/Passenger0", 1.1f, 1.45f}, {"Cabin/Section", 2.1f, 2.5f},
+                 {"Props/Tray", 0.02f, 0.06f},          {"Item/Coffee", 0.05f, 0.12f},
+                 {"Cabin/Galley", 1.9f, 2.2f}};
+    for (const auto& c : cases) {
+        const MeshData* m = FindBuiltinMesh(c.name);
+        ASSERT_NE(m, nullptr) << c.name;
+        float h = m->boundsMax.y - m->boundsMin.y;
+        EXPECT_GE(h, c.minHeight) << c.name;
+        EXPECT_LE(h, c.maxHeight) << c.name;
+        EXPECT_NEAR(m->boundsMin.y, 0.0f, 0.05f) << c.name << " stands on its origin";
+    }
+}
+
+TEST(BuiltinMeshes, NamesResolveWithTheirPrefixesOnly) {
+    EXPECT_EQ(FindBuiltinMesh("builtin:Cabin/Seat"), FindBuiltinMesh("Cabin/Seat"));
+    EXPECT_EQ(FindBuiltinMesh("Meshes/Cabin/Seat"), FindBuiltinMesh("Cabin/Seat"));
+    EXPECT_EQ(FindBuiltinMesh("cabin/seat"), nullptr);
+    EXPECT_EQ(FindBuiltinMesh(""), nullptr);
+    EXPECT_EQ(FindBuiltinMesh("builtin:../Cabin/Seat"), nullptr);
+}
+
+TEST(BuiltinMeshes, FacesPointOutOfTheirSolids) {
+    // A closed box: every face normal points away from the centre.
+    const MeshData* m = FindBuiltinMesh("Cube");
+    ASSERT_NE(m, nullptr);
+    for (size_t i = 0; i < m->indices.size(); i += 3) {
+        const auto& a = m->vertices[m->indices[i]];
+        const auto& b = m->vertices[m->indices[i + 1]];
+        const auto& c = m->vertices[m->indices[i + 2]];
+        Vector3 n = glm::cross(b.position - a.position, c.position - a.position);
+        Vector3 centre = (a.position + b.position + c.position) / 3.0f;
+        EXPECT_GT(glm::dot(n, centre), 0.0f);
+        EXPECT_GT(glm::dot(n, a.normal), 0.0f);
+    }
+}
+
+TEST(EngineMesh, BadTrianglesAreDroppedAndNormalsFilled) {
+    Mesh mesh;
+    mesh.vertices = {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}};
+    mesh.indices = {0, 1, 2, 0, 1, 7, 2, 1};  // one good triangle, one out of range, a stray pair
+    MeshData d = ToMeshData(mesh);
+    ASSERT_EQ(d.TriangleCount(), 1u);
+    EXPECT_NEAR(glm::length(d.vertices[0].normal), 1.0f, 1e-5f);
+    EXPECT_EQ(d.vertices[0].color, Vector4(1));
+}
+
+}  // namespace
+}  // namespace cab::frontend
