@@ -2,9 +2,24 @@
 
 #include <algorithm>
 
+#include "platform/Collider.h"
+#include "platform/Debug.h"
 #include "platform/Input.h"
+#include "platform/SceneObject.h"
 #include "platform/Time.h"
 #include "platform/Transform.h"
+
+void AttendantMover::Start() {
+    // Without these the seat triggers never see her; say so rather than fail silently.
+    const std::string& name = gameObject().name;
+    if (!gameObject().CompareTag("Player"))
+        cab::Debug::LogWarning("AttendantMover on " + name + ": the object's tag is not \"Player\"");
+    if (!GetComponent<cab::Rigidbody>())
+        cab::Debug::LogWarning("AttendantMover on " + name + ": no Rigidbody, so no trigger sees her");
+    if (!GetComponent<cab::Collider>()) cab::Debug::LogWarning("AttendantMover on " + name + ": no collider");
+    if (minBounds.x > maxBounds.x || minBounds.z > maxBounds.z)
+        cab::Debug::LogError("AttendantMover on " + name + ": minBounds lies beyond maxBounds");
+}
 
 void AttendantMover::Update() {
     Step(cab::Input::GetAxis("Horizontal"), cab::Input::GetAxis("Vertical"), cab::Time::deltaTime);
@@ -16,8 +31,12 @@ void AttendantMover::Step(float horizontal, float vertical, float dt) {
     if ((h == 0 && v == 0) || dt <= 0) return;
     cab::Transform& t = transform();
     cab::Vector3 p = t.position();
-    p.x = std::clamp(p.x + h * speed * dt, minBounds.x, maxBounds.x);
-    p.z = std::clamp(p.z + v * speed * dt, minBounds.z, maxBounds.z);
+    // Ordered first: std::clamp with its bounds the wrong way round is undefined.
+    auto inside = [](float value, float a, float b) {
+        return std::clamp(value, std::min(a, b), std::max(a, b));
+    };
+    p.x = inside(p.x + h * speed * dt, minBounds.x, maxBounds.x);
+    p.z = inside(p.z + v * speed * dt, minBounds.z, maxBounds.z);
     t.SetPosition(p);
     t.LookAt(p + cab::Vector3{h, 0, v});  // face the way she walks
 }

@@ -11,6 +11,7 @@ public:
     cab::Vector3 minBounds{-1, 0, -10};
     cab::Vector3 maxBounds{1, 0, 10};
 
+    void Start() override;
     void Update() override;
 
     // Moves by one frame of input (`horizontal`, `vertical` in -1..1), clamped inside the walls.

@@ -4,6 +4,7 @@
 
 #include "ServiceWorld.h"
 #include "platform/Input.h"
+#include "platform/LogCapture.h"
 #include "service/AttendantMover.h"
 
 namespace servicetest {
@@ -54,6 +55,14 @@ TEST_F(Walking, WalkingUpTheAisleTakesAnOrder) {
     // From z = -20 to the seat row at z = 3: under 8 s at 3 m/s.
     ASSERT_TRUE(TickUntil([&] { return p.customer->CurrentStateID == 2; }, 9 * kTicksPerSecond));
     EXPECT_NEAR(attendant->transform().position().z, OrderSpot(p).z - 0.6f, 0.1f);
+}
+
+TEST_F(Walking, AnAttendantTheTriggersCannotSeeIsReported) {
+    cab::LogCapture log;
+    world().CreateObject("Stray")->AddComponent<AttendantMover>();
+    Tick();
+    EXPECT_EQ(log.Find(cab::LogLevel::Warning, "AttendantMover on Stray").size(), 3u);
+    EXPECT_TRUE(log.Find(cab::LogLevel::Warning, "AttendantMover on Attendant").empty());
 }
 
 }  // namespace

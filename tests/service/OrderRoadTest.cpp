@@ -2,7 +2,15 @@
 #include <gtest/gtest.h>
 
 #include "ServiceWorld.h"
+#include "galley/Inventory_Icons.h"
+#include "galley/ItemPrepareManager.h"
 #include "platform/LogCapture.h"
+#include "platform/SettingsStore.h"
+#include "platform/Sprite.h"
+#include "progression/EXPManager.h"
+#include "progression/Game_Reward.h"
+#include "progression/ObjectiveManager.h"
+#include "state/SavedKeys.h"
 
 namespace servicetest {
 namespace {
@@ -257,6 +265,104 @@ TEST_F(OrderRoad, TutorialNeverArmsTheServeTriggerByDelay) {
     CallAndTakeOrder();
     Seconds(2);
     EXPECT_FALSE(tea.serveTrigger->activeSelf());
+}
+
+// The same road with the rest of the flight around it: coins, experience, objectives, the tray
+// models and the order bubble's icon.
+class OrderRoadInFlight : public OrderRoad {
+protected:
+    void SetUp() override {
+        cab::SettingsStore::DeleteAll();
+        cab::SettingsStore::SetInt(SavedKeys::Coins, 40);
+        OrderRoad::SetUp();
+        world().BeginBatch();
+        cab::SceneObject* managers = world().CreateObject("Flight");
+        reward = managers->AddComponent<Game_Reward>();
+        reward->RewardMaxAmount = 10;
+        reward->RewardMinAmount = 5;
+        cab::SceneObject* xp = world().CreateObject("XP");
+        xp->tag = "Manager";
+        exp = xp->AddComponent<EXPManager>();
+        objectives = managers->AddComponent<ObjectiveManager>();
+        LevelObjectives level;
+        level.OrderServeCount = 3;
+        objectives->_levelObjectives.push_back(level);
+        galley = managers->AddComponent<ItemPrepareManager>();
+        for (int i = 0; i < kItems; ++i) {
+            cab::SceneObject* model =
+                world().CreateObject("Model" + std::to_string(i), &player->Tray->transform());
+            galley->itemsToActive.emplace_back(model);
+        }
+        auto icons = std::make_shared<InventoryItemIconsList>();
+        for (int i = 0; i < kItems; ++i) {
+            auto sprite = std::make_shared<cab::Sprite>();
+            sprite->name = "icon" + std::to_string(i);
+            icons->itemList.push_back(UIItem{i, sprite, nullptr});
+        }
+        managers->AddComponent<Inventory_Icons>()->Passengers_Icon = icons;
+        world().EndBatch();
+        Tick();
+    }
+    void TearDown() override {
+        OrderRoad::TearDown();
+        Game_Reward::instance.Reset();
+        EXPManager::instance.Reset();
+        ObjectiveManager::instance.Reset();
+        ItemPrepareManager::instance.Reset();
+        Inventory_Icons::Instance.Reset();
+        cab::SettingsStore::DeleteAll();
+    }
+    // The galley finished a unit: the model shows on the tray and the attendant carries it.
+    void Prepared(int food) {
+        galley->EnableObjectInTray(food);
+        player->UpdatePlayerTrayList(food, true);
+    }
+    cab::SceneObject* TrayModel(int food) const { return galley->itemsToActive[food].Get(); }
+
+    Game_Reward* reward = nullptr;
+    EXPManager* exp = nullptr;
+    ObjectiveManager* objectives = nullptr;
+    ItemPrepareManager* galley = nullptr;
+};
+
+TEST_F(OrderRoadInFlight, ServePaysByTimeLeftAndCountsTowardsTheObjectives) {
+    ASSERT_EQ(ConstantClass::TotalAmountCoins, 40);
+    const int xpBefore = exp->CurrentXP;
+    CallAndTakeOrder();
+    cab::Image* icon =
+        tea.customer->BubblePopUp->transform().GetChild(1)->gameObject().GetComponent<cab::Image>();
+    ASSERT_TRUE(icon->sprite);
+    EXPECT_EQ(icon->sprite->name, "icon2");
+
+    Seconds(0.6f);
+    Prepared(kTea);
+    Prepared(kTea);
+    StandAt(ServeSpot(tea));
+    ui->Serve->Click();
+    EXPECT_EQ(ConstantClass::TotalAmountCoins, 50) << "more than 25 s left pays the larger amount";
+    EXPECT_EQ(cab::SettingsStore::GetInt(SavedKeys::Coins), 50);
+    EXPECT_EQ(exp->CurrentXP, xpBefore + 1);
+    EXPECT_EQ(objectives->CurrentTaskIndex, 1);
+    EXPECT_TRUE(TrayModel(kTea)->activeSelf()) << "one unit is still on the tray";
+
+    // The second order (water) is served with little time left on the clock.
+    Seconds(1);
+    StandInAisle();
+    tea.customer->OrderGeneratedFunc(1);
+    tea.customer->StartTimerFunc();
+    tea.customer->currentInstance.timer = 20;
+    StandAt(OrderSpot(tea));
+    Seconds(0.6f);
+    Prepared(1);
+    StandAt(ServeSpot(tea));
+    ui->Serve->Click();
+    EXPECT_EQ(ConstantClass::TotalAmountCoins, 55);
+    EXPECT_TRUE(tea.customer->isOrderListCompleted);
+    EXPECT_FALSE(TrayModel(1)->activeSelf()) << "the last unit of an item hides its model";
+    EXPECT_TRUE(TrayModel(kTea)->activeSelf());
+
+    player->UpdatePlayerTrayList(kTea, false);  // taken back from the galley
+    EXPECT_FALSE(TrayModel(kTea)->activeSelf());
 }
 
 }  // namespace
