@@ -11,12 +11,13 @@
 #include "state/ConstantClass.h"
 #include "state/SavedKeys.h"
 
-// TEMPORARY while the ad facade and the reward handler are being written beside this file.
-#if __has_include("services/AdsManagerWrapper.h") && __has_include("galley/Rewarded_Handler.h")
+// The extra-time offer is paid out by the rewarded-video handler. Until that handler is part of the
+// build, a time-out goes on exactly as when no video is ready.
+#if __has_include("galley/Rewarded_Handler.h")
 #include "galley/Rewarded_Handler.h"
-#include "services/AdsManagerWrapper.h"
 #define CAB_HAS_EXTRA_TIME_OFFER 1
 #endif
+#include "services/AdsManagerWrapper.h"
 
 void FlightTimeManager::Reflect(cab::TypeBuilder<FlightTimeManager>& t) {
     t.Field("FlightTimerSceneItem", &FlightTimeManager::FlightTimerSceneItem);
@@ -33,10 +34,8 @@ void FlightTimeManager::Reflect(cab::TypeBuilder<FlightTimeManager>& t) {
 
 namespace {
 constexpr float kExtraTime = 60.0f;
-constexpr int kExtraTimeReward = 2;  // Rewarded_Handler reward kind
 constexpr float kFailAbovePanic = 0.5f;
 constexpr double kTwoStarsBelowPanic = 0.2;  // compared in double precision
-const char* const kOfferText = "Watch Video Ad To Gain Some Extra Time.";
 }  // namespace
 
 void FlightTimeManager::Awake() {
@@ -71,30 +70,31 @@ void FlightTimeManager::Update() {
         DecideOutcome();
         return;
     }
+    // Once per flight, when a video is ready; otherwise the outcome is decided in the next frame.
+    if (!OfferExtraTime()) IsFailed = true;
+}
+
+bool FlightTimeManager::OfferExtraTime() {
 #ifdef CAB_HAS_EXTRA_TIME_OFFER
+    constexpr int kExtraTimeReward = 2;  // the handler's reward kind for extra time
+    constexpr const char* kOfferText = "Watch Video Ad To Gain Some Extra Time.";
     AdsManagerWrapper* ads = AdsManagerWrapper::Instance.Get();
     Rewarded_Handler* handler = Rewarded_Handler::Instance.Get();
-    const bool offer = ads && handler && ads->IsRewardedVideoAvailable();
-#else
-    const bool offer = false;
-#endif
-    if (offer) {
-        // The offer stays open with the clock frozen; this branch repeats without new effect.
-#ifdef CAB_HAS_EXTRA_TIME_OFFER
-        handler->RewardValue = kExtraTimeReward;
-#endif
-        if (cab::SceneObject* panel = VideoPanel.Get()) {
-            panel->SetActive(true);
-            cab::Transform* child = panel->transform().GetChild(0);
-            cab::Transform* labelHolder = child ? child->GetChild(0) : nullptr;
-            if (cab::Text* label =
-                    labelHolder ? labelHolder->gameObject().GetComponent<cab::Text>() : nullptr)
-                label->text = kOfferText;
-        }
-        cab::Time::timeScale = 0;
-    } else {
-        IsFailed = true;  // decided in the next frame
+    if (!ads || !handler || !ads->IsRewardedVideoAvailable()) return false;
+    // The offer stays open with the clock frozen; while it is, this repeats without new effect.
+    handler->RewardValue = kExtraTimeReward;
+    if (cab::SceneObject* panel = VideoPanel.Get()) {
+        panel->SetActive(true);
+        cab::Transform* child = panel->transform().GetChild(0);
+        cab::Transform* labelHolder = child ? child->GetChild(0) : nullptr;
+        if (cab::Text* label = labelHolder ? labelHolder->gameObject().GetComponent<cab::Text>() : nullptr)
+            label->text = kOfferText;
     }
+    cab::Time::timeScale = 0;
+    return true;
+#else
+    return false;
+#endif
 }
 
 void FlightTimeManager::DecideOutcome() {

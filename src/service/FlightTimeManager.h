@@ -34,6 +34,7 @@ public:
     CAB_COMPONENT(FlightTimeManager, cab::Component);
 
 private:
+    bool OfferExtraTime();
     void DecideOutcome();
     void RateFlight(float panic);
 };
