@@ -27,8 +27,8 @@ void BarFiller::Reflect(cab::TypeBuilder<BarFiller>& t) {
 
 namespace {
 
-// The queue slot this bar belongs to: the InventorySlot on its grandparent (the
-// queue-slot layout puts the bar at child 2 / child 0).
+// The queue slot this bar belongs to: the InventorySlot on its grandparent (the queue-slot layout puts the
+// bar at child 2 / child 0).
 InventorySlot* OwnSlot(const cab::Component& bar) {
     cab::Transform* parent = bar.transform().parent();
     cab::Transform* grand = parent ? parent->parent() : nullptr;
@@ -43,9 +43,8 @@ GeneratePrepareListUI* Queue() {
 }  // namespace
 
 void BarFiller::Start() {
-    // The item of this bar's slot; the selected item is the same one (the tap
-    // that created the slot selected it) and serves when the bar sits outside a
-    // slot.
+    // The item of this bar's slot; the selected item is the same one (the tap that created the slot selected
+    // it) and serves when the bar sits outside a slot.
     InventoryManager* inventory = InventoryManager::_instance.Get();
     InventorySlot* own = OwnSlot(*this);
     const Item* item = own && inventory ? inventory->GetItem(own->ID) : nullptr;
@@ -58,8 +57,8 @@ void BarFiller::Start() {
 void BarFiller::Update() {
     GeneratePrepareListUI* queue = Queue();
     InventorySlot* slot = queue ? queue->SlotAt(myIndex) : nullptr;
-    // Prefer the bar's own slot while it is in the queue: an index left one too
-    // high by a renumbering during a removal must not credit another item.
+    // Prefer the bar's own slot while it is in the queue: an index left one too high by a renumbering during
+    // a removal must not credit another item.
     InventorySlot* own = OwnSlot(*this);
     if (own && queue && queue->isCurrentItemAlreadyAvailable(own->ID) && own != slot &&
         !own->gameObject().IsBeingDestroyed()) {
@@ -86,8 +85,7 @@ void BarFiller::Update() {
         return;
     }
     image->SetEnabled(true);
-    // A fixed step per frame, deliberately not scaled by the frame time or the
-    // time scale.
+    // A fixed step per frame, deliberately not scaled by the frame time or the time scale.
     float step = MyPrepareTime > 0 ? (60.0f / MyPrepareTime) * fillspeed : 1.0f;
     image->SetFillAmount(image->fillAmount() + step);
     if (image->fillAmount() < 1.0f) return;
@@ -110,8 +108,7 @@ void BarFiller::Update() {
 }
 
 void BarFiller::Renumber() {
-    // Outside the tutorial scene, step back and renumber; the next frame tries
-    // again.
+    // Outside the tutorial scene, step back and renumber; the next frame tries again.
     if (GalleySupport::InTutorialScene()) return;
     if (myIndex > 0) --myIndex;
     GalleySupport::RenumberBars();
@@ -139,8 +136,7 @@ void BarFiller::StartEndRoutine() {
 }
 
 void BarFiller::OnDisable() {
-    // Routines stop with the object; an idle bar starts its end routine again
-    // when it comes back.
+    // Routines stop with the object; an idle bar starts its end routine again when it comes back.
     if (end_ == EndState::Pending) end_ = EndState::None;
 }
 

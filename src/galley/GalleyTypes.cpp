@@ -7,11 +7,15 @@
 #include "galley/InventoryItemList.h"
 #include "galley/InventoryManager.h"
 #include "galley/InventoryReferences.h"
+#include "galley/InventoryShopManager.h"
 #include "galley/InventorySlot.h"
 #include "galley/InventoryUIListGenerator.h"
 #include "galley/Inventory_Icons.h"
 #include "galley/Item.h"
+#include "galley/ItemInfoManager.h"
+#include "galley/ItemInfoUIManager.h"
 #include "galley/ItemPrepareManager.h"
+#include "galley/MainInventroyManager.h"
 #include "galley/TrayManager.h"
 #include "galley/TraySlotUI.h"
 #include "galley/UIItem.h"
@@ -36,4 +40,8 @@ void RegisterGalleyTypes() {
     cab::Register<InventoryUIListGenerator>();
     cab::Register<InventoryReferences>();
     cab::Register<ingametest>();
+    cab::Register<ItemInfoManager>();
+    cab::Register<ItemInfoUIManager>();
+    cab::Register<InventoryShopManager>();
+    cab::Register<MainInventroyManager>();
 }

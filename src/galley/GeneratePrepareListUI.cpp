@@ -47,17 +47,14 @@ void GeneratePrepareListUI::AddItemInPrepareQueue(int id) {
     if (!isCurrentItemAlreadyAvailable(id)) {
         if (!SlotTemplate || !PrepareQueue) {
             cab::Debug::LogError(
-                "GeneratePrepareListUI: no queue container or slot "
-                "template; nothing queued");
+                "GeneratePrepareListUI: no queue container or slot template; nothing queued");
             return;
         }
         cab::SceneObject* clone = cab::Instantiate(*SlotTemplate, &PrepareQueue->transform());
         clone->transform().localScale = {1, 1, 1};
         InventorySlot* slot = clone->GetComponent<InventorySlot>();
         if (!slot) {
-            cab::Debug::LogError(
-                "GeneratePrepareListUI: the queue-slot template has "
-                "no InventorySlot");
+            cab::Debug::LogError("GeneratePrepareListUI: the queue-slot template has no InventorySlot");
             cab::Destroy(clone);
             return;
         }

@@ -40,6 +40,7 @@ void InventoryManager::Awake() {
         return;
     }
     cab::DontDestroyOnLoad(&gameObject());
+    ApplyStoredPurchases();
 
     if (cab::SettingsStore::GetInt(kInitKey, 0) != 0) {
         Load();
@@ -113,6 +114,23 @@ cab::AssetRef<cab::Sprite> InventoryManager::GetIcon(int ID) {
     }
     if (!found || !found->Icon) cab::Debug::LogError(kNotInList);
     return found ? found->Icon : nullptr;
+}
+
+std::string InventoryManager::PurchaseKey(int ID) {
+    return "Item" + std::to_string(ID) + "Purchased";
+}
+
+void InventoryManager::StorePurchase(int ID) {
+    cab::SettingsStore::SetInt(PurchaseKey(ID), 1);
+}
+
+void InventoryManager::ApplyStoredPurchases() {
+    if (!itemsList) return;
+    for (Item& record : itemsList->itemList) {
+        if (cab::SettingsStore::GetInt(PurchaseKey(record.ID), 0) == 0) continue;
+        record.isPurchased = true;
+        record.UnlockCost = 0;
+    }
 }
 
 void InventoryManager::SetInventoryInitState(bool isInitialized) {

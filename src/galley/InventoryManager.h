@@ -41,8 +41,14 @@ public:
     void Load() override;
     void Clear() override;
 
-    // The inventory list (empty when no Inventory is set).
+    // The inventory list (nullptr when no Inventory is set).
     std::vector<Item>* Items();
+
+    // Purchases are kept in the settings store ("Item" + ID + "Purchased"), so an item paid for
+    // stays bought after a restart, and applied to the catalogue when the manager starts.
+    static void StorePurchase(int ID);
+    static std::string PurchaseKey(int ID);
+    void ApplyStoredPurchases();
 
     CAB_COMPONENT(InventoryManager, cab::Component);
 

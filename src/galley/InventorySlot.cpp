@@ -72,8 +72,8 @@ int InventorySlot::TotalItemsinPrepareListFunc() {
 }
 
 void InventorySlot::RemoveTotalItemsToPrepareList(int id) {
-    // A slot whose last unit was already taken back has left the queue (it goes
-    // at the end of the frame); a second press must not free another tray slot.
+    // A slot whose last unit was already taken back has left the queue (it goes at the end of the frame); a
+    // second press must not free another tray slot.
     if (id == ID && TotalItemsinPrepareList > 0) {
         cab::Debug::Log(std::to_string(id) + "ID" + std::to_string(ID));
         bool tutorial = GalleySupport::InTutorialScene();

@@ -6,12 +6,14 @@
 #include "galley/GalleySupport.h"
 #include "galley/InventoryManager.h"
 #include "galley/InventorySlot.h"
+#include "galley/ItemInfoManager.h"
 #include "galley/ItemPrepareManager.h"
 #include "platform/Button.h"
 #include "platform/Debug.h"
 #include "platform/Image.h"
 #include "platform/Text.h"
 #include "platform/World.h"
+#include "progression/EXPManager.h"
 #include "state/ConstantClass.h"
 
 void InventoryUIListGenerator::Reflect(cab::TypeBuilder<InventoryUIListGenerator>& t) {
@@ -32,8 +34,7 @@ void InventoryUIListGenerator::GenerateInvnetoryList() {
     InventoryManager* manager = InventoryManager::_instance.Get();
     if (!manager || !manager->Items()) {
         cab::Debug::LogError(
-            "InventoryUIListGenerator: no InventoryManager with "
-            "an inventory; no list built");
+            "InventoryUIListGenerator: no InventoryManager with an inventory; no list built");
         return;
     }
     tempInventory = *manager->Items();
@@ -45,12 +46,10 @@ void InventoryUIListGenerator::GenerateInvnetoryList() {
     cab::Debug::Log("Unique Items: " + std::to_string(distinct.size()));
 
     if (!ScrollList || !SlotTemplate) {
-        cab::Debug::LogError(
-            "InventoryUIListGenerator: no list container or slot "
-            "template; no list built");
+        cab::Debug::LogError("InventoryUIListGenerator: no list container or slot template; no list built");
         return;
     }
-    const auto* catalogue = manager->itemsList ? &manager->itemsList->itemList : nullptr;
+    auto* catalogue = manager->itemsList ? &manager->itemsList->itemList : nullptr;
     for (const Item& entry : tempInventory) {
         if (HasPopulated(entry.ID, populatedItems)) continue;
         populatedItems.push_back(entry.ID);
@@ -59,14 +58,12 @@ void InventoryUIListGenerator::GenerateInvnetoryList() {
                                  " is outside the item catalogue; no slot made");
             continue;
         }
-        const Item& record = (*catalogue)[entry.ID];
+        Item& record = (*catalogue)[entry.ID];
 
         cab::SceneObject* clone = cab::Instantiate(*SlotTemplate, &ScrollList->transform());
         InventorySlot* slot = clone->GetComponent<InventorySlot>();
         if (!slot) {
-            cab::Debug::LogError(
-                "InventoryUIListGenerator: the list-slot template "
-                "has no InventorySlot");
+            cab::Debug::LogError("InventoryUIListGenerator: the list-slot template has no InventorySlot");
             cab::Destroy(clone);
             return;
         }
@@ -89,8 +86,19 @@ void InventoryUIListGenerator::GenerateInvnetoryList() {
                 if (button) button->interactable = true;
             }
         }
-        // The slot comes alive once it knows its item, so its overlay follows that
-        // item.
+        if (ConstantClass::SceneNumber == 0) {
+            EXPManager* experience = EXPManager::instance.Get();
+            if (!experience)
+                cab::Debug::LogError("InventoryUIListGenerator: no EXPManager; items stay locked");
+            if (experience && experience->CurrentLevel >= record.RequiredXP) {
+                record.isAvailable = true;
+                if (slot->LockImage) slot->LockImage->gameObject().SetActive(false);
+                if (button) button->interactable = true;
+            }
+            Testlist.emplace_back(slot);
+            if (ItemInfoManager* info = ItemInfoManager::instance.Get()) info->SetValuesParent(slot->ID);
+        }
+        // The slot comes alive once it knows its item, so its overlay follows that item.
         clone->SetActive(true);
         slot->RefreshOverlay();
     }

@@ -46,11 +46,12 @@ protected:
         world.reset();
         InventoryManager::_instance.Reset();
         world = std::make_unique<cab::World>();
-        InventoryManager* m = AddManager(std::move(sceneList));
+        cab::Ref<InventoryManager> m = AddManager(std::move(sceneList));
         world->Tick();  // Start: the catalogue is appended
-        return m;
+        return m.Get();
     }
-    InventoryManager* AddManager(std::vector<Item> sceneList) {
+    // A copy of the manager destroys its own object at once outside a tick, hence the Ref.
+    cab::Ref<InventoryManager> AddManager(std::vector<Item> sceneList) {
         world->BeginBatch();
         cab::SceneObject* o = world->CreateObject("Inventory");
         auto* inv = o->AddComponent<Inventory>();
@@ -58,8 +59,9 @@ protected:
         auto* m = o->AddComponent<InventoryManager>();
         m->inventory = inv;
         m->itemsList = catalogue;
+        cab::Ref<InventoryManager> ref(m);
         world->EndBatch();
-        return m;
+        return ref;
     }
     static std::string FileText() { return cab::Files::Read(InventoryFile()); }
 
@@ -298,8 +300,7 @@ TEST_F(InventoryManagerTest, LookUpsAddAndRemove) {
 TEST_F(InventoryManagerTest, ASecondManagerRemovesItselfAndLeavesTheFileAlone) {
     InventoryManager* first = StartProcess();
     std::string file = FileText();
-    InventoryManager* second = AddManager({Item{}, Item{}});
-    cab::Ref<InventoryManager> secondRef(second);
+    cab::Ref<InventoryManager> secondRef = AddManager({Item{}, Item{}});
     world->Tick();
     EXPECT_EQ(InventoryManager::_instance.Get(), first);
     EXPECT_FALSE(secondRef);
