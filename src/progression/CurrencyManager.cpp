@@ -3,11 +3,11 @@
 #include <charconv>
 #include <string>
 
-#include "foundation/AudioManager.h"
 #include "platform/Button.h"
 #include "platform/Debug.h"
 #include "platform/SceneObject.h"
 #include "platform/Text.h"
+#include "progression/PanelActions.h"
 
 namespace {
 
@@ -31,12 +31,11 @@ void CurrencyManager::SetAmount() {
 }
 
 void CurrencyManager::CloseShop() {
-    if (AudioManager* sounds = AudioManager::instance.Get()) sounds->Play("ButtonClick");
+    PanelActions::PlayButtonClick();
     if (cab::Button* close = CloseButton.Get()) close->interactable = false;
-    if (cab::SceneObject* shop = ShopCanvas.Get()) shop->SetActive(false);
+    PanelActions::SetActive(ShopCanvas, false);
     cab::Debug::Log("Complete");
-    for (auto& entry : Shops)
-        if (cab::SceneObject* o = entry.Get()) o->SetActive(false);
+    for (auto& entry : Shops) PanelActions::SetActive(entry, false);
 }
 
 void CurrencyManager::Reflect(cab::TypeBuilder<CurrencyManager>& t) {

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "foundation/AudioManager.h"
 #include "platform/Application.h"
 #include "platform/AudioSource.h"
 #include "platform/Debug.h"
@@ -12,6 +11,7 @@
 #include "platform/Time.h"
 #include "platform/World.h"
 #include "platform/services/Services.h"
+#include "progression/PanelActions.h"
 #include "progression/SmoothFollow.h"
 #include "services/AdsManagerWrapper.h"
 #include "services/FbAnalytics.h"
@@ -19,14 +19,6 @@
 #include "state/SavedKeys.h"
 
 namespace {
-
-void SetActive(const cab::Ref<cab::SceneObject>& object, bool active) {
-    if (cab::SceneObject* o = object.Get()) o->SetActive(active);
-}
-
-void PlayButtonClick() {
-    if (AudioManager* sounds = AudioManager::instance.Get()) sounds->Play("ButtonClick");
-}
 
 cab::SceneManager* Scenes() {
     cab::SceneManager* scenes = cab::SceneManager::TryCurrent();
@@ -74,7 +66,7 @@ void LevelManager::Start() {
     if (!ConstantClass::isTutorial) {
         int level = ConstantClass::LevelNumber;
         if (level >= 0 && level < static_cast<int>(Levels.size()))
-            SetActive(Levels[level], true);
+            PanelActions::SetActive(Levels[level], true);
         else
             cab::Debug::LogError("LevelManager on " + gameObject().Path() +
                                  ": no entry of Levels for level index " + std::to_string(level) + " (" +
@@ -98,8 +90,8 @@ void LevelManager::LevelCompleteFunc() {
     SendProgression(cab::services::ProgressionStatus::Complete);
     ConstantClass::isLevelCompleted = true;
     cab::Time::timeScale = 0;
-    SetActive(PanelParent, true);
-    SetActive(LevelCompletePanel, true);
+    PanelActions::SetActive(PanelParent, true);
+    PanelActions::SetActive(LevelCompletePanel, true);
     UnlockNextLevel();
     AskForRating();
     Interstitial("LevelComplete");
@@ -133,14 +125,15 @@ void LevelManager::UnlockNextLevel() {
 void LevelManager::AskForRating() {
     int before = ConstantClass::RateUsCount;
     ConstantClass::RateUsCount += 1;
-    if (before == 1 && cab::SettingsStore::GetInt(SavedKeys::RateUs, 0) != 1) SetActive(RateUsPanel, true);
+    if (before == 1 && cab::SettingsStore::GetInt(SavedKeys::RateUs, 0) != 1)
+        PanelActions::SetActive(RateUsPanel, true);
 }
 
 void LevelManager::LevelFailFunc() {
     LogLevelEvent("_Failed");
     SendProgression(cab::services::ProgressionStatus::Fail);
-    SetActive(PanelParent, true);
-    SetActive(LevelFailPanel, true);
+    PanelActions::SetActive(PanelParent, true);
+    PanelActions::SetActive(LevelFailPanel, true);
     ConstantClass::isLevelFailed = true;
     cab::Time::timeScale = 0;
     Interstitial("LevelFailed");
@@ -151,10 +144,10 @@ void LevelManager::GameOverWait(float TimeDelay) {
 }
 
 void LevelManager::Pause() {
-    PlayButtonClick();
+    PanelActions::PlayButtonClick();
     cab::Time::timeScale = 0;
-    SetActive(PanelParent, true);
-    SetActive(PausePanel, true);
+    PanelActions::SetActive(PanelParent, true);
+    PanelActions::SetActive(PausePanel, true);
     ConstantClass::isPaused = true;
     StopAllAudio();
     LogLevelEvent("_Paused");
@@ -162,9 +155,9 @@ void LevelManager::Pause() {
 
 void LevelManager::Resume() {
     cab::Time::timeScale = 1;
-    SetActive(PanelParent, false);
-    SetActive(PausePanel, false);
-    PlayButtonClick();
+    PanelActions::SetActive(PanelParent, false);
+    PanelActions::SetActive(PausePanel, false);
+    PanelActions::PlayButtonClick();
     ConstantClass::isPaused = false;
     PlayAllAudio();
 }
@@ -188,14 +181,14 @@ void LevelManager::PlayAllAudio() {
 
 void LevelManager::Restart() {
     cab::Time::timeScale = 1;
-    PlayButtonClick();
+    PanelActions::PlayButtonClick();
     // Only a restart from the pause menu pays for an ad; the result panels do not.
     if (ConstantClass::isPaused && !ConstantClass::isLevelFailed) Interstitial("GameplayRestart");
     if (cab::SceneManager* scenes = Scenes()) scenes->LoadScene(scenes->GetActiveScene().buildIndex);
 }
 
 void LevelManager::MainMenu(std::string SceneToLoad) {
-    PlayButtonClick();
+    PanelActions::PlayButtonClick();
     cab::Time::timeScale = 1;
     if (cab::SceneManager* scenes = Scenes()) scenes->LoadScene(SceneToLoad);
     // The load happens after this tick, so the ad request still goes out.
@@ -204,7 +197,7 @@ void LevelManager::MainMenu(std::string SceneToLoad) {
 
 void LevelManager::NextButton() {
     cab::Time::timeScale = 1;
-    PlayButtonClick();
+    PanelActions::PlayButtonClick();
     ConstantClass::BackFromDiffScene = true;
     ConstantClass::LevelNumber += 1;
     if (cab::SceneManager* scenes = Scenes()) scenes->LoadScene("SelectionScene");
@@ -215,7 +208,7 @@ void LevelManager::Show_PauseAd() {
 }
 
 void LevelManager::RateUsYes() {
-    PlayButtonClick();
+    PanelActions::PlayButtonClick();
     const std::string& address = cab::services::Services::Instance().Settings().links.storeAddress;
     // The player is only counted as having rated when the store page really opened.
     if (address.empty())
@@ -225,12 +218,12 @@ void LevelManager::RateUsYes() {
         cab::SettingsStore::SetInt(SavedKeys::RateUs, 1);
     else
         cab::Debug::LogError("LevelManager: the store page " + address + " could not be opened");
-    SetActive(RateUsPanel, false);
+    PanelActions::SetActive(RateUsPanel, false);
 }
 
 void LevelManager::RateUsClose() {
-    PlayButtonClick();
-    SetActive(RateUsPanel, false);
+    PanelActions::PlayButtonClick();
+    PanelActions::SetActive(RateUsPanel, false);
     ConstantClass::RateUsCount = 0;
     cab::SettingsStore::SetInt(SavedKeys::RateUs, 0);
 }
@@ -244,7 +237,7 @@ void LevelManager::Close(cab::SceneObject* Panel) {
 }
 
 void LevelManager::ActivatePanelParent(bool isactive) {
-    SetActive(PanelParent, isactive);
+    PanelActions::SetActive(PanelParent, isactive);
 }
 
 void LevelManager::SetCameraView(bool orbit) {

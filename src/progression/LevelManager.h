@@ -61,7 +61,7 @@ public:
     void StopAllAudio();
     void PlayAllAudio();
 
-    // "GamePlay_Level_" + level text + suffix; level text is LevelNumber + 1.
+    // The level number shown to analytics and ads: LevelNumber + 1 in decimal.
     static std::string LevelText();
     static constexpr int kHighestUnlockRuleLevel = 10;
     static constexpr int kStarsForLevel6 = 15;

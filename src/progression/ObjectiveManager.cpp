@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "foundation/AudioManager.h"
 #include "platform/AudioSource.h"
 #include "platform/Debug.h"
 #include "platform/Input.h"
@@ -10,14 +9,11 @@
 #include "platform/Text.h"
 #include "platform/Time.h"
 #include "progression/LevelManager.h"
+#include "progression/PanelActions.h"
 #include "service/CustomerOrderManager.h"
 #include "state/ConstantClass.h"
 
 namespace {
-
-void SetActive(const cab::Ref<cab::SceneObject>& object, bool active) {
-    if (cab::SceneObject* o = object.Get()) o->SetActive(active);
-}
 
 // The byte length of the UTF-8 character that starts at `lead`.
 size_t CharLength(unsigned char lead) {
@@ -50,12 +46,12 @@ void ObjectiveManager::Start() {
 void ObjectiveManager::Update() {
     cab::SceneObject* panel = ObjectivePanel.Get();
     if (!panel || !panel->activeSelf() || !PrimaryPointerDown()) return;
-    if (AudioManager* sounds = AudioManager::instance.Get()) sounds->Play("ButtonClick");
+    PanelActions::PlayButtonClick();
     panel->SetActive(false);
     if (cab::AudioSource* typing = LetterTypingSound.Get()) typing->Play();
     if (CustomerOrderManager* orders = orderManager.Get()) orders->SetEnabled(true);
-    SetActive(instbar_1, true);
-    SetActive(instbar_2, true);
+    PanelActions::SetActive(instbar_1, true);
+    PanelActions::SetActive(instbar_2, true);
 }
 
 const LevelObjectives* ObjectiveManager::CurrentObjectives() const {
@@ -93,7 +89,7 @@ void ObjectiveManager::CheckObjectiveStatus() {
 }
 
 void ObjectiveManager::ObjectivePanelOKButton() {
-    SetActive(ObjectivePanel, false);
+    PanelActions::SetActive(ObjectivePanel, false);
     cab::Time::timeScale = 1;
     ShowSubObjective();
 }
@@ -127,7 +123,7 @@ void ObjectiveManager::UpdateTask() {
     }
     if (cab::Text* label = SubObjectivePlaceHolder.Get()) label->text = record->SubTaskCount[n];
     if (n < static_cast<int>(record->SubTaskObjects.size()))
-        SetActive(record->SubTaskObjects[n], true);
+        PanelActions::SetActive(record->SubTaskObjects[n], true);
     else
         cab::Debug::LogError("ObjectiveManager: sub-task " + std::to_string(n) + " of level index " +
                              std::to_string(ConstantClass::LevelNumber) + " has no entry in SubTaskObjects");
@@ -145,7 +141,7 @@ void ObjectiveManager::Conversation() {
 }
 
 cab::Routine ObjectiveManager::TypeText(std::vector<std::string> lines) {
-    SetActive(ConversationPlaceHolderParent, true);
+    PanelActions::SetActive(ConversationPlaceHolderParent, true);
     for (const std::string& line : lines) {
         gameObject().SendMessage("DisableControls");
         for (size_t i = 0; i < line.size();) {
@@ -162,7 +158,7 @@ cab::Routine ObjectiveManager::TypeText(std::vector<std::string> lines) {
         if (cab::Text* label = ConversationPlaceHolder.Get()) label->text.clear();
     }
     ConstantClass::IsInInteraction = false;
-    SetActive(ConversationPlaceHolderParent, false);
+    PanelActions::SetActive(ConversationPlaceHolderParent, false);
     gameObject().SendMessage("DisableControls");
 }
 

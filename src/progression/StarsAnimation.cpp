@@ -9,6 +9,7 @@
 #include "platform/Resources.h"
 #include "platform/SceneObject.h"
 #include "platform/SettingsStore.h"
+#include "progression/PanelActions.h"
 #include "service/PSMeterManagement.h"
 #include "state/ConstantClass.h"
 #include "state/SavedKeys.h"
@@ -41,7 +42,7 @@ void StarsAnimation::OnEnable() {
         else
 #endif
             cab::Debug::LogError("StarsAnimation: no Rewarded_Handler, the three-star video cannot pay out");
-        if (cab::SceneObject* offer = Star_VideoPanel.Get()) offer->SetActive(true);
+        PanelActions::SetActive(Star_VideoPanel, true);
     }
     FillStars(starval);
 }
@@ -62,7 +63,7 @@ void StarsAnimation::FillStars(int last) {
 
 void StarsAnimation::Reward3Stars() {
     FillStars(2);
-    if (cab::SceneObject* offer = Star_VideoPanel.Get()) offer->SetActive(false);
+    PanelActions::SetActive(Star_VideoPanel, false);
     cab::SettingsStore::SetInt(SavedKeys::LevelStars(ConstantClass::LevelNumber), 3);
 }
 
