@@ -43,6 +43,8 @@ std::string AutomationServer::Handle(std::string_view line) {
         if (auto colon = what.find(": ", what.find("parse error")); colon != std::string::npos)
             what = what.substr(colon + 2);
         return Dump(Failure("malformed request at column " + std::to_string(e.byte) + ": " + what));
+    } catch (const Json::exception& e) {
+        return Dump(Failure(std::string("malformed request: ") + e.what()));
     }
     return Dump(HandleJson(request));
 }

@@ -310,6 +310,14 @@ std::shared_ptr<const SourceFile> SceneParser::ParseText(std::string path, std::
             what = what.substr(colon + 2);
         err.message = "malformed JSON: " + what;
         throw SceneLoadError(err);
+    } catch (const Json::exception& e) {
+        // A number too large for a double, for one.
+        SceneError err;
+        err.file = f->path;
+        std::string what = e.what();
+        if (auto close = what.find("] "); close != std::string::npos) what = what.substr(close + 2);
+        err.message = "malformed JSON: " + what;
+        throw SceneLoadError(err);
     }
     // Deeper nesting than any scene needs would only exhaust the stack of the recursive steps after.
     std::vector<std::pair<const Json*, size_t>> todo{{&f->root, 1}};

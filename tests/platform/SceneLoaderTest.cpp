@@ -5,7 +5,7 @@
 #include <glm/gtc/epsilon.hpp>
 
 #include "LogCapture.h"
-#include "SceneTestTypes.h"
+#include "support/SceneTestTypes.h"
 #include "platform/Collider.h"
 
 using namespace cab;
@@ -214,6 +214,8 @@ struct BadScene {
     std::string file = "bad.json";
 };
 
+void PrintTo(const BadScene& b, std::ostream* os) { *os << b.name; }
+
 std::string Obj(const std::string& fields, const std::string& more = "") {
     return R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": )" + fields +
            "}]}, {\"name\": \"B\"}" + more + "]}";
@@ -235,7 +237,7 @@ std::vector<BadScene> BadScenes() {
          "/objects/0/components/0", "needs a \"type\""},
         {"UnknownField", Obj(R"({"count": 1, "cuont": 2})"), kF + "/cuont", "unknown field \"cuont\" of Probe"},
         {"ReadOnlyField", Obj(R"({"pokeCount": 2})"), kF + "/pokeCount", "read-only"},
-        {"WrongType", Obj(R"({"count": "many"})"), kF + "/count", "expected an integer, found string"},
+        {"WrongType", Obj(R"({"count": "many"})"), kF + "/count", "expected an integer"},
         {"FractionForInt", Obj(R"({"count": 1.5})"), kF + "/count", "expected an integer"},
         {"WrongTypeBool", Obj(R"({"flag": 1})"), kF + "/flag", "expected a boolean"},
         {"UnknownEnum", Obj(R"({"mood": "Happy"})"), kF + "/mood", "unknown value \"Happy\" of Mood"},

@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "LogCapture.h"
-#include "SceneTestTypes.h"
+#include "platform/EngineTypes.h"
+#include "support/SceneTestTypes.h"
 
 using namespace cab;
 using scene_test::Calls;
@@ -15,6 +16,7 @@ namespace {
 class SceneManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        RegisterEngineTypes();
         scene_test::RegisterTypes();
         Calls().clear();
         Keeper::instance.Reset();
@@ -60,7 +62,7 @@ TEST_F(SceneManagerTest, LoadsByIndexAndNameAndTellsListeners) {
     EXPECT_EQ(scenes->GetActiveScene().buildIndex, 1);
     EXPECT_EQ(world.Find("Menu"), nullptr);
     EXPECT_EQ(loaded, (std::vector<std::string>{"Start Single", "Next Single"}));
-    EXPECT_EQ(scenes->sceneCountInBuildSettings(), 4);
+    EXPECT_EQ(scenes->sceneCountInBuildSettings(), 5);
 }
 
 TEST_F(SceneManagerTest, ListenersRunAfterAwakeAndBeforeStart) {
@@ -133,9 +135,9 @@ TEST_F(SceneManagerTest, RefusedSceneKeepsTheCurrentOneRunning) {
 
     std::string error;
     EXPECT_FALSE(scenes->LoadSceneNow(*scenes->buildList().ByName("Broken"), &error));
-    EXPECT_NE(error.find("Broken.json /objects/1/components/0/fields/target"), std::string::npos) << error;
+    EXPECT_NE(error.find("Broken.json /objects/1/components/0/fields/worldCamera"), std::string::npos) << error;
     EXPECT_NE(error.find("\"Fine\" has no child \"Missing\""), std::string::npos) << error;
-    EXPECT_EQ(log.Find(LogLevel::Error, "Broken.json", "/objects/1/components/0/fields/target").size(), 1u);
+    EXPECT_EQ(log.Find(LogLevel::Error, "Broken.json", "/objects/1/components/0/fields/worldCamera").size(), 1u);
 
     // The same through the ordinary request.
     EXPECT_TRUE(Load(2));
@@ -195,7 +197,7 @@ TEST_F(SceneManagerTest, RefusedBackgroundLoadEndsFailedAndChangesNothing) {
     EXPECT_TRUE(op->isDone());
     EXPECT_TRUE(op->failed());
     EXPECT_LT(op->progress(), 0.9f);
-    EXPECT_NE(op->error().find("/objects/1/components/0/fields/target"), std::string::npos) << op->error();
+    EXPECT_NE(op->error().find("/objects/1/components/0/fields/worldCamera"), std::string::npos) << op->error();
     EXPECT_EQ(scenes->GetActiveScene().name, "Start");
     EXPECT_NE(world.Find("Menu"), nullptr);
     EXPECT_EQ(log.Count(LogLevel::Error), 1u);
@@ -230,6 +232,8 @@ struct BadList {
     std::string pointer;
     std::string message;
 };
+
+void PrintTo(const BadList& b, std::ostream* os) { *os << b.name; }
 
 class BuildListRefusal : public ::testing::TestWithParam<BadList> {};
 

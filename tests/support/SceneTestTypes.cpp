@@ -1,4 +1,4 @@
-#include "SceneTestTypes.h"
+#include "support/SceneTestTypes.h"
 
 #include "platform/SceneManager.h"
 

@@ -105,6 +105,7 @@ public:
         t.Field("itemTemplate", &Probe::itemTemplate);
         t.Field("onPoke", &Probe::onPoke);
         t.Field("picture", &Probe::picture);
+        t.Field("lastArg", &Probe::lastArg);
         t.Property("pokeCount", &Probe::PokeCount);
         t.Method("Poke", &Probe::Poke);
         t.Method("PokeWith", &Probe::PokeWith);
