@@ -436,7 +436,7 @@ TEST_F(AdsManagerWrapperTest, ASecondFacadeGoesAndTheFirstStaysLive) {
     cab::Ref<AdsManagerWrapper> second(Make<AdsManagerWrapper>("Ads (copy)"));
     world().Tick();
     EXPECT_EQ(AdsManagerWrapper::Instance.Get(), first);
-    EXPECT_FALSE(second) << "destroyed at the end of its first tick";
+    EXPECT_FALSE(second) << "its own Awake destroyed it";
     TickSeconds(2.0);
     EXPECT_TRUE(services().GetGameAnalytics().IsInitialized());
 
