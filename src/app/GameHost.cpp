@@ -4,8 +4,13 @@
 #include <vector>
 
 #include "platform/EngineTypes.h"
+#include "platform/ImmediateGui.h"
+#include "platform/Input.h"
 #include "platform/Resources.h"
 #include "platform/Time.h"
+#include "platform/services/ServiceSettings.h"
+#include "platform/services/Services.h"
+#include "services/ServiceBootstrap.h"
 
 namespace cab::app {
 
@@ -41,18 +46,27 @@ GameHost::GameHost(HostOptions options)
         clock_ = std::make_shared<ManualClock>();
         Clock::Set(clock_);
     }
+    // A new game starts with nothing held down and no queued clicks.
+    Input::Reset();
+    Gui::Reset();
     world_ = std::make_unique<World>();
     scenes_ = std::make_unique<SceneManager>(*world_, SceneLoader(contentDir_), std::move(list));
+    // The outside services start from the settings file of this content folder, and the game's
+    // persistent service objects exist whichever scene a run starts in.
+    services::Services::Reset(services::ServiceSettings::Load(contentDir_));
+    scenes_->AddSceneLoadedListener([](const Scene&, LoadSceneMode) { EnsureServiceObjects(); });
 }
 
 GameHost::~GameHost() {
     scenes_.reset();
     world_.reset();
+    services::Services::Shutdown();
     if (clock_) Clock::Set(nullptr);
 }
 
 void GameHost::Tick() {
     if (clock_) clock_->Advance(Time::kTickSeconds);
+    services::Services::Instance().Pump();
     world_->Tick();
     scenes_->Update();
 }

@@ -3,6 +3,7 @@
 #include "galley/GalleyTypes.h"
 #include "progression/ProgressionTypes.h"
 #include "service/ServiceTypes.h"
+#include "services/ServicesTypes.h"
 #include "state/StateTypes.h"
 
 namespace cab::app {
@@ -13,6 +14,7 @@ void RegisterGameTypes() {
     RegisterServiceTypes();
     RegisterGalleyTypes();
     RegisterProgressionTypes();
+    RegisterServicesTypes();
 }
 
 }  // namespace cab::app

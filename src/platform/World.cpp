@@ -293,13 +293,34 @@ void World::AbortBatch() {
 
 // ---- lifecycle -----------------------------------------------------------------------------------
 
+void World::ReportFailure(const char* what, Component& c, const std::exception& e) {
+    Debug::LogError(std::string(what) + " of " + c.GetClass().name + " on " + c.owner_->Path() + " failed: " + e.what());
+}
+
 void World::CallSafely(const char* what, Component& c, void (Component::*fn)()) {
     try {
         (c.*fn)();
     } catch (const std::exception& e) {
-        Debug::LogError(std::string(what) + " of " + c.GetClass().name + " on " + c.owner_->Path() +
-                        " failed: " + e.what());
+        ReportFailure(what, c, e);
     }
+}
+
+// One per-tick pass over a list in scene order. The call is a template argument, so each pass is a
+// plain virtual call per component.
+template <void (Component::*Call)()>
+void World::RunPass(std::vector<Component*>& list, const char* what) {
+    if (orderDirty_) RebuildOrder();
+    walkingOrder_ = true;
+    for (size_t i = 0; i < list.size(); ++i) {
+        Component* c = list[i];
+        if (!c || !c->live_ || !c->started_ || c->destroying_) continue;
+        try {
+            (c->*Call)();
+        } catch (const std::exception& e) {
+            ReportFailure(what, *c, e);
+        }
+    }
+    walkingOrder_ = false;
 }
 
 void World::OnComponentAdded(Component& c) {
@@ -425,38 +446,19 @@ void World::Tick() {
     inTick_ = true;
     Time::unscaledDeltaTime = Time::kTickSeconds;
     Time::deltaTime = Time::kTickSeconds * Time::timeScale;
-    Time::time += Time::deltaTime;
-    Time::unscaledTime += Time::unscaledDeltaTime;
+    Time::time += (1.0 / 60.0) * Time::timeScale;  // summed in double: 60 ticks are 1 s
+    Time::unscaledTime += 1.0 / 60.0;
     ++Time::frameCount;
 
     RunStarts();
     triggers_.Step();
 
-    if (orderDirty_) RebuildOrder();
-    walkingOrder_ = true;
-    for (size_t i = 0; i < updateOrder_.size(); ++i) {
-        Component* c = updateOrder_[i];
-        if (c && c->live_ && c->started_ && !c->destroying_) CallSafely("Update", *c, &Component::Update);
-    }
-    walkingOrder_ = false;
+    RunPass<&Component::Update>(updateOrder_, "Update");
     scheduler_.RunDueInvokes(Time::time);
     scheduler_.RunRoutines();
-    if (orderDirty_) RebuildOrder();
-    walkingOrder_ = true;
-    for (size_t i = 0; i < lateOrder_.size(); ++i) {
-        Component* c = lateOrder_[i];
-        if (c && c->live_ && c->started_ && !c->destroying_)
-            CallSafely("LateUpdate", *c, &Component::LateUpdate);
-    }
-    walkingOrder_ = false;
-    if (orderDirty_) RebuildOrder();
+    RunPass<&Component::LateUpdate>(lateOrder_, "LateUpdate");
     Gui::BeginPass();
-    walkingOrder_ = true;
-    for (size_t i = 0; i < guiOrder_.size(); ++i) {
-        Component* c = guiOrder_[i];
-        if (c && c->live_ && c->started_ && !c->destroying_) CallSafely("OnGUI", *c, &Component::OnGUI);
-    }
-    walkingOrder_ = false;
+    RunPass<&Component::OnGUI>(guiOrder_, "OnGUI");
     Gui::EndPass();
     ProcessDestroys();
     scheduler_.Compact();
