@@ -194,6 +194,46 @@ public:
         }
     }
 
+    // Writes a document that Value() has accepted into `p`. Floats go straight into memory so that
+    // infinities and NaN (which JSON cannot carry) read back too.
+    void Apply(pugi::xml_node node, const TypeDesc& type, void* p, const std::string& where) const {
+        switch (type.kind) {
+            case TypeKind::Record: {
+                const ClassInfo& cls = *type.Class();
+                for (pugi::xml_node c : node.children()) {
+                    if (c.type() != pugi::node_element) continue;
+                    const FieldInfo* f = cls.FindField(c.name());
+                    if (!f || f->IsProperty() || c.attribute("xsi:nil").as_bool()) continue;
+                    Apply(c, *f->type, f->Address(p), where + "/" + f->name);
+                }
+                return;
+            }
+            case TypeKind::List: {
+                const TypeDesc& elem = *type.Element();
+                std::string name = ElementName(elem);
+                std::vector<pugi::xml_node> entries;
+                for (pugi::xml_node c : node.children())
+                    if (c.type() == pugi::node_element && name == c.name()) entries.push_back(c);
+                type.FromJson(p, Json(std::vector<Json>(entries.size(), DefaultOf(elem))), nullptr);
+                for (size_t i = 0; i < entries.size(); ++i) {
+                    if (entries[i].attribute("xsi:nil").as_bool()) continue;
+                    Apply(entries[i], elem, type.Child(p, std::to_string(i)).ptr,
+                          where + "/" + std::to_string(i));
+                }
+                return;
+            }
+            case TypeKind::Float:
+                *static_cast<float*>(p) = ParseFloat<float>(node, where);
+                return;
+            case TypeKind::Double:
+                *static_cast<double*>(p) = ParseFloat<double>(node, where);
+                return;
+            default:
+                if (auto v = Value(node, type, where)) type.FromJson(p, *v, nullptr);
+                return;
+        }
+    }
+
 private:
     static std::string Trimmed(pugi::xml_node node) {
         std::string_view s = node.child_value();
@@ -230,6 +270,11 @@ private:
                 return Json::array();
             case TypeKind::Bool:
                 return false;
+            case TypeKind::Enum:
+                return type.EnumNames()->empty() ? Json(0) : Json(type.EnumNames()->front());
+            case TypeKind::Float:
+            case TypeKind::Double:
+                return 0.0;
             default:
                 return 0;
         }
@@ -276,10 +321,10 @@ void XmlSerializer::Read(const TypeDesc& type, void* value, std::string_view tex
     if (!root) throw XmlError(std::string(source) + ": no root element (expected <" + expected + ">)");
     if (expected != root.name())
         reader.Fail(root, "", "expected the root element <" + expected + ">, found <" + root.name() + ">");
-    std::optional<Json> j = reader.Value(root, type, "");
-    if (!j) return;
+    // Check the whole document first, so that text with an error leaves `value` as it was.
+    if (!reader.Value(root, type, "")) return;
     try {
-        type.FromJson(value, *j, nullptr);
+        reader.Apply(root, type, value, "");
     } catch (const ReflectError& e) {
         throw XmlError(std::string(source) + ": " + e.Pointer() + ": " + e.what());
     }
