@@ -1,10 +1,19 @@
 #include "platform/Button.h"
 
+#include "platform/World.h"
+
 namespace cab {
 
 bool Button::Click() {
     if (!IsInteractable()) return false;
-    onClick.Invoke();
+    // A listener may destroy this very button (a queue slot taking itself back): outside a tick
+    // that waits until the press is over.
+    if (World* w = World::TryCurrent()) {
+        World::DispatchScope scope(*w);
+        onClick.Invoke();
+    } else {
+        onClick.Invoke();
+    }
     return true;
 }
 
