@@ -47,18 +47,24 @@ int RunProgram(int argc, char** argv) {
     cli.add_option("--script", o.script, "Read automation requests from FILE instead of standard input")
         ->check(CLI::ExistingFile);
     cli.add_flag("--quiet-events", o.quietEvents, "Write event lines to standard error, not standard output");
+    auto* shot = cli.add_option("--screenshot", o.screenshot,
+                                "Window: run the script, then --ticks ticks, save the frame as a PNG, exit");
+    cli.add_option("--ticks", o.ticks, "Ticks to run before the --screenshot")->check(CLI::NonNegativeNumber);
+    shot->excludes("--headless");
     CLI11_PARSE(cli, argc, argv);
     o.hasSeed = seed->count() > 0;
 
     if (!o.dataDir.empty()) DataFolder::SetOverride(std::filesystem::path(o.dataDir));
     if (o.hasSeed) Random::Seed(o.seed);
 #ifndef CABINORA_HAS_FRONTEND
+    if (!o.screenshot.empty()) return Fail("--screenshot needs the window, and this build has none");
     o.headless = true;  // this build has no window
 #endif
     try {
         HostOptions ho;
         ho.contentDir = o.contentDir;
-        ho.manualClock = o.headless;
+        // Screenshot runs are for tests: their wall clock steps with the ticks, as headless.
+        ho.manualClock = o.headless || !o.screenshot.empty();
         GameHost host(ho);
         AutomationServer server(host);
 #ifdef CABINORA_HAS_FRONTEND

@@ -1,7 +1,7 @@
 #pragma once
 // The program `cabinora`:
 //   cabinora [--headless] [--content DIR] [--data-dir DIR] [--seed N] [--scene NAME|INDEX]
-//            [--script FILE] [--quiet-events]
+//            [--script FILE] [--quiet-events] [--screenshot FILE.png --ticks N]
 // Headless (or in a build without the front end) it runs the automation protocol on standard input
 // or the script (HeadlessRunner.h). Otherwise the front end's cab::frontend::RunWindow runs the
 // window; a build with the front end (CABINORA_HAS_FRONTEND) must define it.
@@ -22,6 +22,9 @@ struct ProgramOptions {
     std::string scene;   // name or build index; empty: build index 0
     std::string script;  // empty: standard input
     bool quietEvents = false;
+    // Window only: run the script (if any), then `ticks` ticks, write one frame to `screenshot`, exit.
+    std::string screenshot;
+    long ticks = 0;
 };
 
 // Parses the command line and runs the game; returns the exit code (2 when it cannot start).

@@ -149,8 +149,8 @@ void Seat(MeshBuilder& b, float x) {
     b.PushTranslate({x, 0, 0});
     b.Paint(kFrame);
     for (float sx : {-0.17f, 0.17f}) {
-        b.Limb({sx, 0, 0.16f}, {sx, 0.38f, 0.06f}, 0.022f);
-        b.Limb({sx, 0, -0.20f}, {sx, 0.38f, -0.12f}, 0.022f);
+        b.Limb({sx, 0, 0.16f}, {sx, 0.38f, 0.06f}, 0.022f, 4);
+        b.Limb({sx, 0, -0.20f}, {sx, 0.38f, -0.12f}, 0.022f, 4);
     }
     b.Box({0, 0.36f, -0.03f}, {0.42f, 0.04f, 0.05f});
     b.Paint(kFabric);

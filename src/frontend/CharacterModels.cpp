@@ -53,9 +53,9 @@ const Outfit kOutfits[] = {
 
 void Head(MeshBuilder& b, const Vector3& c, const Outfit& o) {
     b.Paint(o.skin);
-    b.Sphere(c, {0.095f, 0.115f, 0.105f}, 6, 10);
+    b.Sphere(c, {0.095f, 0.115f, 0.105f}, 5, 8);
     b.Paint(o.hair);
-    b.Sphere(c + Vector3(0, 0.03f, -0.012f), {0.102f, 0.102f, 0.105f}, 6, 10);
+    b.Sphere(c + Vector3(0, 0.03f, -0.012f), {0.102f, 0.102f, 0.105f}, 4, 8);
     if (o.longHair) b.TaperedBox(c + Vector3(0, -0.07f, -0.06f), {0.19f, 0.17f, 0.06f}, {1.05f, 1.0f});
     b.Paint({0.1f, 0.08f, 0.08f, 1});
     for (float x : {-0.035f, 0.035f}) b.Box(c + Vector3(x, 0.01f, 0.098f), {0.018f, 0.018f, 0.01f});
@@ -67,7 +67,7 @@ void SeatedPassenger(MeshBuilder& b, const Outfit& o) {
     b.Box({0, 0.54f, -0.06f}, {0.34f, 0.15f, 0.26f});
     for (float x : {-0.09f, 0.09f}) {
         b.Box({x, 0.55f, 0.14f}, {0.14f, 0.13f, 0.38f});
-        b.Limb({x, 0.54f, 0.31f}, {x, 0.07f, 0.38f}, 0.055f, 7);
+        b.Limb({x, 0.54f, 0.31f}, {x, 0.07f, 0.38f}, 0.055f, 6);
     }
     b.Paint(o.shoes);
     for (float x : {-0.09f, 0.09f}) b.Box({x, 0.04f, 0.43f}, {0.1f, 0.08f, 0.2f});
@@ -76,8 +76,8 @@ void SeatedPassenger(MeshBuilder& b, const Outfit& o) {
     b.PushRotate(-9.0f, {1, 0, 0});
     b.Paint(o.top);
     b.TaperedBox({0, 0.22f, 0}, {0.34f, 0.46f, 0.21f}, {1.12f, 1.0f});
-    b.Limb({-0.2f, 0.42f, 0}, {-0.23f, 0.17f, 0.05f}, 0.05f, 7);
-    b.Limb({0.2f, 0.42f, 0}, {0.23f, 0.17f, 0.05f}, 0.05f, 7);
+    b.Limb({-0.2f, 0.42f, 0}, {-0.23f, 0.17f, 0.05f}, 0.05f, 6);
+    b.Limb({0.2f, 0.42f, 0}, {0.23f, 0.17f, 0.05f}, 0.05f, 6);
     b.Paint(o.skin);
     b.Cylinder({0, 0.44f, 0}, 0.045f, 0.045f, 0.08f, 7);
     Head(b, {0, 0.62f, 0.01f}, o);
@@ -85,11 +85,11 @@ void SeatedPassenger(MeshBuilder& b, const Outfit& o) {
     b.Pop();
     // Forearms on the armrests / lap, hands.
     b.Paint(o.top);
-    b.Limb({-0.23f, 0.76f, -0.05f}, {-0.17f, 0.66f, 0.2f}, 0.042f, 7);
-    b.Limb({0.23f, 0.76f, -0.05f}, {0.17f, 0.66f, 0.2f}, 0.042f, 7);
+    b.Limb({-0.23f, 0.76f, -0.05f}, {-0.17f, 0.66f, 0.2f}, 0.042f, 6);
+    b.Limb({0.23f, 0.76f, -0.05f}, {0.17f, 0.66f, 0.2f}, 0.042f, 6);
     b.Paint(o.skin);
-    b.Sphere({-0.16f, 0.65f, 0.24f}, {0.04f, 0.035f, 0.05f}, 4, 6);
-    b.Sphere({0.16f, 0.65f, 0.24f}, {0.04f, 0.035f, 0.05f}, 4, 6);
+    b.Sphere({-0.16f, 0.65f, 0.24f}, {0.04f, 0.035f, 0.05f}, 3, 5);
+    b.Sphere({0.16f, 0.65f, 0.24f}, {0.04f, 0.035f, 0.05f}, 3, 5);
 }
 
 void Attendant(MeshBuilder& b) {
@@ -99,7 +99,7 @@ void Attendant(MeshBuilder& b) {
     b.Paint(o.shoes);
     for (float x : {-0.08f, 0.08f}) b.Box({x, 0.035f, 0.03f}, {0.085f, 0.07f, 0.22f});
     b.Paint(o.legs);
-    for (float x : {-0.08f, 0.08f}) b.Limb({x, 0.06f, 0}, {x, 0.62f, 0}, 0.05f, 7);
+    for (float x : {-0.08f, 0.08f}) b.Limb({x, 0.06f, 0}, {x, 0.62f, 0}, 0.05f, 6);
     // Pencil skirt, jacket, scarf.
     b.Paint(o.top);
     b.TaperedBox({0, 0.80f, 0}, {0.30f, 0.42f, 0.21f}, {1.08f, 1.05f});
@@ -114,8 +114,8 @@ void Attendant(MeshBuilder& b) {
     // Arms forward, ready for the tray.
     b.Paint(o.top);
     for (float s : {-1.0f, 1.0f}) {
-        b.Limb({s * 0.19f, 1.40f, 0}, {s * 0.23f, 1.14f, 0.04f}, 0.048f, 7);
-        b.Limb({s * 0.23f, 1.14f, 0.04f}, {s * 0.2f, 1.04f, 0.26f}, 0.042f, 7);
+        b.Limb({s * 0.19f, 1.40f, 0}, {s * 0.23f, 1.14f, 0.04f}, 0.048f, 6);
+        b.Limb({s * 0.23f, 1.14f, 0.04f}, {s * 0.2f, 1.04f, 0.26f}, 0.042f, 6);
     }
     b.Paint(o.skin);
     for (float s : {-1.0f, 1.0f}) b.Sphere({s * 0.2f, 1.03f, 0.3f}, {0.035f, 0.03f, 0.05f}, 4, 6);

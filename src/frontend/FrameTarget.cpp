@@ -49,6 +49,14 @@ void FrameTarget::BlitToWindow() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+void FrameTarget::BlitInto(FrameTarget& into) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, into.fbo_);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, into.width_, into.height_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, into.fbo_);
+    glViewport(0, 0, into.width_, into.height_);
+}
+
 void FrameTarget::BindForRead() {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
 }

@@ -16,6 +16,8 @@ public:
     void Bind(int width, int height);
     // Copies the picture to the window's framebuffer (which ends up bound).
     void BlitToWindow();
+    // Scales the picture into `into` (bound for drawing afterwards), filtered.
+    void BlitInto(FrameTarget& into);
     // Binds the target for reading (glReadPixels).
     void BindForRead();
     int width() const { return width_; }

@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 #include <imgui.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -92,6 +93,10 @@ struct Frontend::Impl {
     FontSource fonts;
     std::unique_ptr<UiRenderer> ui;
     FrameTarget target;
+    FrameTarget sceneTarget;  // the 3D view when it is drawn smaller than the window
+    float scale = 1;          // the 3D view's current share of the window
+    double slowSum = 0;       // render times of the frames since the last scale decision
+    int slowCount = 0;
     std::vector<UiHit> hits;
     UiPointer pointer;
     VirtualControls controls;
@@ -347,28 +352,52 @@ struct Frontend::Impl {
     void DrawStats(ImDrawList* dl) {
         char line[256];
         std::snprintf(line, sizeof line,
-                      "%.0f fps  frame %.1f ms  render %.1f ms  %d/%d meshes  %ld tris  %s", fps,
-                      fps > 0 ? 1000.0 / fps : 0.0, last.renderMs, last.drawn, last.renderers, last.triangles,
-                      window.RendererName().c_str());
+                      "%.0f fps  frame %.1f ms  render %.1f ms  3D at %.0f%%  %d/%d meshes  %ld tris  %s",
+                      fps, fps > 0 ? 1000.0 / fps : 0.0, last.renderMs, last.renderScale * 100.0, last.drawn,
+                      last.renderers, last.triangles, window.RendererName().c_str());
         ImFont* f = fonts(14, false);
         ImVec2 m = f->CalcTextSizeA(14, 1e9f, 0, line);
         dl->AddRectFilled(ImVec2(4, 4), ImVec2(12 + m.x, 10 + m.y), IM_COL32(0, 0, 0, 160), 3);
         dl->AddText(f, 14, ImVec2(8, 7), IM_COL32(180, 255, 180, 255), line);
     }
 
+    // Dynamic resolution: the 3D view shrinks in steps while frames take longer than a 60 Hz
+    // display allows, and grows back when they are well inside it.
+    void Adapt(std::chrono::steady_clock::time_point start) {
+        glFinish();
+        slowSum +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        if (++slowCount < 20) return;
+        double avg = slowSum / slowCount;
+        slowSum = 0;
+        slowCount = 0;
+        if (avg > 14.0)
+            scale = std::max(0.5f, scale - 0.1f);
+        else if (avg < 8.0)
+            scale = std::min(1.0f, scale + 0.1f);
+    }
+
     FrameStats Render(bool present) {
         auto start = std::chrono::steady_clock::now();
         SyncScreen();
         glm::ivec2 px = window.DrawableSize();
-        target.Bind(px.x, px.y);
         FrameStats stats;
+        stats.renderScale = scale =
+            options.renderScale > 0 ? std::clamp(options.renderScale, 0.25f, 1.0f) : scale;
+        const bool reduced = scale < 0.999f;
+        glm::ivec2 view = reduced ? glm::max(glm::ivec2(glm::vec2(px) * scale), glm::ivec2(1)) : px;
+        (reduced ? sceneTarget : target).Bind(view.x, view.y);
         if (Camera* cam = Camera::main()) {
-            SceneStats s = scene.Render(world, *cam, px.x, px.y);
+            SceneStats s = scene.Render(world, *cam, view.x, view.y);
             stats.renderers = s.renderers;
             stats.drawn = s.drawn;
             stats.triangles = s.triangles;
         } else {
-            scene.Clear(px.x, px.y);
+            scene.Clear(view.x, view.y);
+        }
+        if (reduced) {
+            target.Bind(px.x, px.y);
+            sceneTarget.BlitInto(target);
         }
         window.BeginFrame();
         ImDrawList* hud = ImGui::GetBackgroundDrawList();
@@ -383,6 +412,7 @@ struct Frontend::Impl {
         if (statsVisible) DrawStats(top);
         window.EndFrame();
         stats.hudHits = static_cast<int>(hits.size());
+        if (options.renderScale <= 0) Adapt(start);
         if (present) {
             target.BlitToWindow();
             window.Present();
@@ -441,6 +471,13 @@ float Frontend::UiScale() const {
 }
 void Frontend::SetStatsVisible(bool on) {
     impl_->statsVisible = on;
+}
+void Frontend::SetRenderScale(float s) {
+    impl_->options.renderScale = s;
+    if (s > 0) impl_->scale = std::clamp(s, 0.25f, 1.0f);
+}
+float Frontend::renderScale() const {
+    return impl_->scale;
 }
 
 }  // namespace cab::frontend

@@ -32,6 +32,9 @@ struct FrontendOptions {
     // The ad service to show (asked every frame); empty or returning null: no ad overlay.
     std::function<services::LocalAdMediation*()> ads;
     bool audio = true;  // open the sound device
+    // The 3D view's resolution as a share of the window's (the HUD is always sharp). 0 adapts it
+    // to the machine: lowered while frames take too long, raised again when there is room.
+    float renderScale = 0;
     // What Escape and focus loss press (see PauseControl): a component class and its methods.
     std::string pauseClass = "LevelManager";
     std::string pauseMethod = "Pause";
@@ -40,6 +43,7 @@ struct FrontendOptions {
 
 struct FrameStats {
     double renderMs = 0;  // 3D + HUD drawing and the GPU finishing it
+    float renderScale = 1;
     int renderers = 0;
     int drawn = 0;
     long triangles = 0;
@@ -69,6 +73,9 @@ public:
     // The HUD's scale: window height over the 720-pixel reference.
     float UiScale() const;
     void SetStatsVisible(bool on);
+    // See FrontendOptions::renderScale.
+    void SetRenderScale(float scale);
+    float renderScale() const;
 
 private:
     struct Impl;

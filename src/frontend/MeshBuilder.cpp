@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string>
+#include <unordered_map>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -236,7 +239,18 @@ void MeshBuilder::SweepZ(const std::vector<Vector2>& profile, float z0, float z1
 }
 
 MeshData MeshBuilder::Finish() {
-    MeshData out = std::move(mesh_);
+    // Shared corners are stored once: quads and smooth parts then cost a renderer fewer vertices.
+    MeshData out;
+    std::unordered_map<std::string, uint32_t> seen;
+    seen.reserve(mesh_.vertices.size());
+    std::string key(sizeof(MeshVertex), '\0');
+    for (uint32_t i : mesh_.indices) {
+        const MeshVertex& v = mesh_.vertices[i];
+        std::memcpy(key.data(), &v, sizeof v);
+        auto [it, added] = seen.emplace(key, static_cast<uint32_t>(out.vertices.size()));
+        if (added) out.vertices.push_back(v);
+        out.indices.push_back(it->second);
+    }
     out.ComputeBounds();
     mesh_ = {};
     stack_.assign(1, Matrix4(1.0f));

@@ -12,7 +12,9 @@ namespace cab::frontend {
 
 namespace {
 
-const char* kVertex = R"(#version 330 core
+// Lighting is worked out per vertex: the models are flat-shaded low-poly, so per-pixel light would
+// look the same and cost a software renderer most of its frame.
+const char* kVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -21,30 +23,7 @@ layout(location = 4) in float aEmission;
 uniform mat4 uViewProj;
 uniform mat4 uModel;
 uniform mat3 uNormal;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
-out vec4 vColor;
-out float vEmission;
-void main() {
-    vec4 world = uModel * vec4(aPos, 1.0);
-    vWorld = world.xyz;
-    vNormal = uNormal * aNormal;
-    vUv = aUv;
-    vColor = aColor;
-    vEmission = aEmission;
-    gl_Position = uViewProj * world;
-}
-)";
-
-const char* kFragment = R"(#version 330 core
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColor;
-in float vEmission;
 uniform vec4 uColor;
-uniform sampler2D uTex;
 uniform vec3 uLightDir;  // towards the light
 uniform vec3 uLightColor;
 uniform vec3 uSkyAmbient;
@@ -53,23 +32,45 @@ uniform vec3 uPointPos[4];
 uniform vec3 uPointColor[4];
 uniform float uPointRange[4];
 uniform int uPointCount;
-out vec4 fragColor;
+out vec2 vUv;
+out vec4 vColor;
 void main() {
-    vec4 base = uColor * vColor * texture(uTex, vUv);
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
+    vec4 world = uModel * vec4(aPos, 1.0);
+    vec3 n = normalize(uNormal * aNormal);
     vec3 light = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
     light += uLightColor * max(dot(n, uLightDir), 0.0);
     for (int i = 0; i < uPointCount; ++i) {
-        vec3 d = uPointPos[i] - vWorld;
+        vec3 d = uPointPos[i] - world.xyz;
         float dist = length(d);
         float fall = clamp(1.0 - dist / uPointRange[i], 0.0, 1.0);
         light += uPointColor[i] * max(dot(n, d / max(dist, 1e-4)), 0.0) * fall * fall;
     }
-    vec3 lit = base.rgb * light;
-    fragColor = vec4(mix(lit, base.rgb, clamp(vEmission, 0.0, 1.0)), base.a);
+    vec4 base = uColor * aColor;
+    vColor = vec4(mix(base.rgb * light, base.rgb, clamp(aEmission, 0.0, 1.0)), base.a);
+    vUv = aUv;
+    gl_Position = uViewProj * world;
 }
 )";
+
+const char* kFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+#ifdef TEXTURED
+uniform sampler2D uTex;
+#endif
+out vec4 fragColor;
+void main() {
+#ifdef TEXTURED
+    fragColor = vColor * texture(uTex, vUv);
+#else
+    fragColor = vColor;
+#endif
+}
+)";
+
+std::string Source(const char* body, bool textured) {
+    return std::string("#version 330 core\n") + (textured ? "#define TEXTURED\n" : "") + body;
+}
 
 Vector3 ToVec(const Color& c, float k = 1.0f) {
     return {c.r * k, c.g * k, c.b * k};
@@ -103,23 +104,28 @@ bool Visible(const Matrix4& viewProj, const Matrix4& model, const GpuMesh& m) {
 
 }  // namespace
 
-SceneRenderer::SceneRenderer(GpuCache& cache) : cache_(cache) {
-    program_ = std::make_unique<GlProgram>(kVertex, kFragment);
-    GLuint p = program_->id();
-    u_.viewProj = glGetUniformLocation(p, "uViewProj");
-    u_.model = glGetUniformLocation(p, "uModel");
-    u_.normal = glGetUniformLocation(p, "uNormal");
-    u_.color = glGetUniformLocation(p, "uColor");
-    u_.tex = glGetUniformLocation(p, "uTex");
-    u_.lightDir = glGetUniformLocation(p, "uLightDir");
-    u_.lightColor = glGetUniformLocation(p, "uLightColor");
-    u_.skyAmbient = glGetUniformLocation(p, "uSkyAmbient");
-    u_.groundAmbient = glGetUniformLocation(p, "uGroundAmbient");
-    u_.pointPos = glGetUniformLocation(p, "uPointPos");
-    u_.pointColor = glGetUniformLocation(p, "uPointColor");
-    u_.pointRange = glGetUniformLocation(p, "uPointRange");
-    u_.pointCount = glGetUniformLocation(p, "uPointCount");
+SceneRenderer::Program SceneRenderer::Make(bool textured) {
+    Program p;
+    p.gl =
+        std::make_unique<GlProgram>(Source(kVertex, textured).c_str(), Source(kFragment, textured).c_str());
+    GLuint id = p.gl->id();
+    p.viewProj = glGetUniformLocation(id, "uViewProj");
+    p.model = glGetUniformLocation(id, "uModel");
+    p.normal = glGetUniformLocation(id, "uNormal");
+    p.color = glGetUniformLocation(id, "uColor");
+    p.tex = glGetUniformLocation(id, "uTex");
+    p.lightDir = glGetUniformLocation(id, "uLightDir");
+    p.lightColor = glGetUniformLocation(id, "uLightColor");
+    p.skyAmbient = glGetUniformLocation(id, "uSkyAmbient");
+    p.groundAmbient = glGetUniformLocation(id, "uGroundAmbient");
+    p.pointPos = glGetUniformLocation(id, "uPointPos");
+    p.pointColor = glGetUniformLocation(id, "uPointColor");
+    p.pointRange = glGetUniformLocation(id, "uPointRange");
+    p.pointCount = glGetUniformLocation(id, "uPointCount");
+    return p;
 }
+
+SceneRenderer::SceneRenderer(GpuCache& cache) : cache_(cache), plain_(Make(false)), textured_(Make(true)) {}
 
 void SceneRenderer::Clear(int width, int height) {
     glViewport(0, 0, width, height);
@@ -178,10 +184,14 @@ SceneStats SceneRenderer::Render(const World& world, const Camera& camera, int w
             GLuint tex = r->material.mainTexture ? cache_.TextureFor(r->material.mainTexture) : 0;
             Vector3 centre = Vector3(model * Vector4((mesh->boundsMin + mesh->boundsMax) * 0.5f, 1));
             float depth = (view * Vector4(centre, 1)).z;
-            DrawItem item{mesh, model, r->material.color, tex ? tex : cache_.WhiteTexture(), depth};
+            DrawItem item{mesh, model, r->material.color, tex, depth};
             (mesh->transparent || r->material.color.a < 0.999f ? transparent : opaque).push_back(item);
         }
     }
+    // Near to far for what hides what is behind it (the depth test then skips most hidden
+    // pixels); far to near for what shows it.
+    std::sort(opaque.begin(), opaque.end(),
+              [](const DrawItem& a, const DrawItem& b) { return a.depth < b.depth; });
     std::sort(transparent.begin(), transparent.end(),
               [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
 
@@ -191,14 +201,7 @@ SceneStats SceneRenderer::Render(const World& world, const Camera& camera, int w
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);  // left-handed view: faces seen from the front run clockwise
     glDisable(GL_BLEND);
-    glUseProgram(program_->id());
-    glUniformMatrix4fv(u_.viewProj, 1, GL_FALSE, &viewProj[0][0]);
-    glUniform1i(u_.tex, 0);
-    glUniform3fv(u_.lightDir, 1, &keyDir[0]);
-    glUniform3fv(u_.lightColor, 1, &keyColor[0]);
-    const Vector3 sky(0.50f, 0.52f, 0.56f), ground(0.30f, 0.29f, 0.28f);
-    glUniform3fv(u_.skyAmbient, 1, &sky[0]);
-    glUniform3fv(u_.groundAmbient, 1, &ground[0]);
+    const Vector3 sky(0.66f, 0.67f, 0.70f), ground(0.46f, 0.45f, 0.44f);
     std::array<Vector3, 4> pp{}, pc{};
     std::array<float, 4> pr{};
     for (size_t i = 0; i < points.size(); ++i) {
@@ -206,19 +209,34 @@ SceneStats SceneRenderer::Render(const World& world, const Camera& camera, int w
         pc[i] = points[i].color;
         pr[i] = points[i].range;
     }
-    glUniform3fv(u_.pointPos, 4, &pp[0][0]);
-    glUniform3fv(u_.pointColor, 4, &pc[0][0]);
-    glUniform1fv(u_.pointRange, 4, pr.data());
-    glUniform1i(u_.pointCount, static_cast<GLint>(points.size()));
+    for (Program* p : {&plain_, &textured_}) {
+        glUseProgram(p->gl->id());
+        glUniformMatrix4fv(p->viewProj, 1, GL_FALSE, &viewProj[0][0]);
+        glUniform1i(p->tex, 0);
+        glUniform3fv(p->lightDir, 1, &keyDir[0]);
+        glUniform3fv(p->lightColor, 1, &keyColor[0]);
+        glUniform3fv(p->skyAmbient, 1, &sky[0]);
+        glUniform3fv(p->groundAmbient, 1, &ground[0]);
+        glUniform3fv(p->pointPos, 4, &pp[0][0]);
+        glUniform3fv(p->pointColor, 4, &pc[0][0]);
+        glUniform1fv(p->pointRange, 4, pr.data());
+        glUniform1i(p->pointCount, static_cast<GLint>(points.size()));
+    }
     glActiveTexture(GL_TEXTURE0);
 
+    const Program* current = nullptr;
     auto draw = [&](const DrawItem& d) {
+        const Program* p = d.texture ? &textured_ : &plain_;
+        if (p != current) {
+            glUseProgram(p->gl->id());
+            current = p;
+        }
         glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(d.model)));
         glFrontFace(glm::determinant(glm::mat3(d.model)) < 0 ? GL_CCW : GL_CW);  // mirrored objects
-        glUniformMatrix4fv(u_.model, 1, GL_FALSE, &d.model[0][0]);
-        glUniformMatrix3fv(u_.normal, 1, GL_FALSE, &normal[0][0]);
-        glUniform4f(u_.color, d.color.r, d.color.g, d.color.b, d.color.a);
-        glBindTexture(GL_TEXTURE_2D, d.texture);
+        glUniformMatrix4fv(p->model, 1, GL_FALSE, &d.model[0][0]);
+        glUniformMatrix3fv(p->normal, 1, GL_FALSE, &normal[0][0]);
+        glUniform4f(p->color, d.color.r, d.color.g, d.color.b, d.color.a);
+        if (d.texture) glBindTexture(GL_TEXTURE_2D, d.texture);
         glBindVertexArray(d.mesh->vao);
         glDrawElements(GL_TRIANGLES, d.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
         ++stats.drawn;

@@ -27,12 +27,15 @@ public:
     void Clear(int width, int height);
 
 private:
-    GpuCache& cache_;
-    std::unique_ptr<GlProgram> program_;
-    struct Uniforms {
+    struct Program {
+        std::unique_ptr<GlProgram> gl;
         GLint viewProj, model, normal, color, tex, lightDir, lightColor, skyAmbient, groundAmbient, pointPos,
             pointColor, pointRange, pointCount;
-    } u_{};
+    };
+    static Program Make(bool textured);
+
+    GpuCache& cache_;
+    Program plain_, textured_;
 };
 
 }  // namespace cab::frontend

@@ -22,22 +22,6 @@ namespace cab::frontend {
 
 namespace {
 
-// The screenshot mode's options, when the command line has them (older option sets do not).
-template <class O>
-std::string ScreenshotFile(const O& o) {
-    if constexpr (requires { o.screenshot; })
-        return o.screenshot;
-    else
-        return {};
-}
-template <class O>
-long ScreenshotTicks(const O& o) {
-    if constexpr (requires { o.ticks; })
-        return static_cast<long>(o.ticks);
-    else
-        return 0;
-}
-
 // Lines of standard input that have arrived, without blocking the frame.
 class StdinLines {
 public:
@@ -86,13 +70,14 @@ bool Quitting(app::AutomationServer& server) {
 }  // namespace
 
 int RunWindow(app::GameHost& host, app::AutomationServer& server, const app::ProgramOptions& o) {
-    const std::string shotFile = ScreenshotFile(o);
+    const std::string& shotFile = o.screenshot;
     const bool shotMode = !shotFile.empty();
 
     FrontendOptions fo;
     fo.window.hidden = shotMode;
     fo.window.vsync = !shotMode;
     fo.audio = !shotMode;
+    fo.renderScale = shotMode ? 1.0f : 0.0f;  // pictures for tests at full size; play adapts
     fo.ads = [] { return &services::Services::Instance().GetAdMediation(); };
     Frontend fe(host.world(), fo);
 
@@ -127,7 +112,7 @@ int RunWindow(app::GameHost& host, app::AutomationServer& server, const app::Pro
             fe.PumpEvents();
             Answer(server, line);
         }
-        for (long i = 0; i < ScreenshotTicks(o) && !Quitting(server); ++i) {
+        for (long i = 0; i < o.ticks && !Quitting(server); ++i) {
             fe.PumpEvents();
             fe.BeforeTick();
             host.Tick();

@@ -30,6 +30,7 @@ protected:
         o.window.hidden = true;
         o.window.vsync = false;
         o.audio = false;
+        o.renderScale = 1;  // pictures the same size on every machine
         fe = std::make_unique<frontend::Frontend>(*world, o);
     }
     void TearDown() override {

@@ -190,6 +190,7 @@ TEST_F(WindowTest, KeysMoveAndEscapePausesTheGame) {
     o.window.hidden = true;
     o.audio = false;
     o.pauseClass = "PauseProbe";
+    o.renderScale = 1;
     fe.reset();
     fe = std::make_unique<frontend::Frontend>(*world, o);
     world->CreateObject("Level")->AddComponent<PauseProbe>();
@@ -219,6 +220,7 @@ TEST_F(WindowTest, LosingFocusPausesAndLetsGoOfEverything) {
     o.window.hidden = true;
     o.audio = false;
     o.pauseClass = "PauseProbe";
+    o.renderScale = 1;
     fe.reset();
     fe = std::make_unique<frontend::Frontend>(*world, o);
     world->CreateObject("Level")->AddComponent<PauseProbe>();
