@@ -7,22 +7,27 @@
 namespace cab::app {
 
 namespace {
-Json Failure(std::string error) { return Json{{"ok", false}, {"error", std::move(error)}}; }
+Json Failure(std::string error) {
+    return Json{{"ok", false}, {"error", std::move(error)}};
+}
 }  // namespace
 
 AutomationServer::AutomationServer(GameHost& host) : session_(host) {
     AddSceneCommands(commands_);
     AddValueCommands(commands_);
     AddInputCommands(commands_);
-    commands_.push_back({"help", {}, "the commands and the keys each takes", [this](AutomationSession&, const Request&) {
-                             Json list = Json::array();
-                             for (const auto& c : commands_)
-                                 list.push_back(Json{{"cmd", c.name}, {"keys", c.keys}, {"summary", c.summary}});
-                             return Json{{"value", std::move(list)}};
-                         }});
+    commands_.push_back(
+        {"help", {}, "the commands and the keys each takes", [this](AutomationSession&, const Request&) {
+             Json list = Json::array();
+             for (const auto& c : commands_)
+                 list.push_back(Json{{"cmd", c.name}, {"keys", c.keys}, {"summary", c.summary}});
+             return Json{{"value", std::move(list)}};
+         }});
 }
 
-bool AutomationServer::quitRequested() const { return session_.quit || Application::QuitRequested(); }
+bool AutomationServer::quitRequested() const {
+    return session_.quit || Application::QuitRequested();
+}
 
 bool AutomationServer::IsRequestLine(std::string_view line) {
     size_t i = line.find_first_not_of(" \t\r\n");
@@ -31,7 +36,9 @@ bool AutomationServer::IsRequestLine(std::string_view line) {
     return !line.starts_with("#") && !line.starts_with("//");
 }
 
-std::string AutomationServer::Dump(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
+std::string AutomationServer::Dump(const Json& j) {
+    return j.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
 
 std::string AutomationServer::Handle(std::string_view line) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);

@@ -28,7 +28,9 @@ public:
     // After "quit", or when game code asked the application to quit.
     bool quitRequested() const;
     // The window installs the screenshot command's work; it returns the response fields or throws.
-    void SetScreenshotHandler(std::function<Json(const Request&)> handler) { session_.screenshot = std::move(handler); }
+    void SetScreenshotHandler(std::function<Json(const Request&)> handler) {
+        session_.screenshot = std::move(handler);
+    }
 
     const std::vector<Command>& commands() const { return commands_; }
 

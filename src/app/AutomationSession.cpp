@@ -24,8 +24,8 @@ std::string AutomationSession::Missing(const World& w, std::string_view path) {
         if (!w.Find(path.substr(0, slash))) {
             std::string_view seg = path.substr(start, slash - start);
             if (start == 0) return shown + " (no root object \"" + std::string(seg) + "\")";
-            return shown + ": \"" + std::string(path.substr(0, start - 1)) + "\" has no child \"" + std::string(seg) +
-                   "\"";
+            return shown + ": \"" + std::string(path.substr(0, start - 1)) + "\" has no child \"" +
+                   std::string(seg) + "\"";
         }
         start = slash + 1;
     }

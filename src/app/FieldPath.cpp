@@ -46,7 +46,8 @@ Spot WalkValue(void* ptr, const TypeDesc* type, const std::vector<std::string>& 
 // Walks `parts[from..]` starting at a field holder (an object or a record).
 Spot WalkHolder(void* self, const ClassInfo& cls, const std::vector<std::string>& parts, size_t from) {
     const std::string& key = parts[from];
-    if (key.empty()) throw ReflectError("empty part in the field path \"" + Joined(parts, parts.size()) + "\"");
+    if (key.empty())
+        throw ReflectError("empty part in the field path \"" + Joined(parts, parts.size()) + "\"");
     const FieldInfo* f = cls.FindField(key);
     if (!f) {
         std::string where = from == 0 ? cls.name : "\"" + Joined(parts, from) + "\" (" + cls.name + ")";
@@ -82,7 +83,8 @@ Spot WalkValue(void* ptr, const TypeDesc* type, const std::vector<std::string>& 
             return WalkValue(m.ptr, m.type, parts, from + 1);
         }
         default:
-            throw ReflectError("\"" + shown + "\" is a " + type->name + "; it has no part \"" + parts[from] + "\"");
+            throw ReflectError("\"" + shown + "\" is a " + type->name + "; it has no part \"" + parts[from] +
+                               "\"");
     }
 }
 
@@ -118,9 +120,12 @@ Json FieldPath::Write(Object& root, std::string_view path, const Json& value, Re
     return s.Read();
 }
 
-Json FieldPath::ReadStatic(const ClassInfo& cls, std::string_view path) { return FindStatic(cls, path).Read(); }
+Json FieldPath::ReadStatic(const ClassInfo& cls, std::string_view path) {
+    return FindStatic(cls, path).Read();
+}
 
-Json FieldPath::WriteStatic(const ClassInfo& cls, std::string_view path, const Json& value, ReadContext& ctx) {
+Json FieldPath::WriteStatic(const ClassInfo& cls, std::string_view path, const Json& value,
+                            ReadContext& ctx) {
     Spot s = FindStatic(cls, path);
     s.Write(value, ctx);
     return s.Read();

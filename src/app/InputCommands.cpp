@@ -42,7 +42,8 @@ Json Click(AutomationSession& s, const Request& r) {
     std::string path = o.Path();
     if (!control) throw CommandError("\"" + path + "\" has nothing to click (no Button or other control)");
     if (!o.activeInHierarchy()) throw CommandError("\"" + path + "\" is inactive; a player cannot press it");
-    if (!control->IsEnabled()) throw CommandError("the " + control->GetClass().name + " of \"" + path + "\" is disabled");
+    if (!control->IsEnabled())
+        throw CommandError("the " + control->GetClass().name + " of \"" + path + "\" is disabled");
     if (!control->interactable)
         throw CommandError("the " + control->GetClass().name + " of \"" + path + "\" is not interactable");
     Ref<Object> alive(control);
@@ -115,7 +116,8 @@ Json GuiItems(AutomationSession&, const Request&) {
 }
 
 Json Screenshot(AutomationSession& s, const Request& r) {
-    if (!s.screenshot) throw CommandError("no window: screenshots need the windowed game (run without --headless)");
+    if (!s.screenshot)
+        throw CommandError("no window: screenshots need the windowed game (run without --headless)");
     return s.screenshot(r);
 }
 
@@ -124,8 +126,14 @@ Json Screenshot(AutomationSession& s, const Request& r) {
 void AddInputCommands(std::vector<Command>& out) {
     out.push_back({"click", {"path"}, "press a button as a player would", Click});
     out.push_back({"axis", {"name", "value"}, "set a virtual axis (Horizontal, Vertical, ...)", Axis});
-    out.push_back({"tap", {"x", "y"}, "press the primary pointer at a screen point; it lifts after the next tick", Tap});
-    out.push_back({"touch", {"finger", "phase", "x", "y"}, "one touch event (Began, Moved, Stationary, Ended)", TouchCmd});
+    out.push_back({"tap",
+                   {"x", "y"},
+                   "press the primary pointer at a screen point; it lifts after the next tick",
+                   Tap});
+    out.push_back({"touch",
+                   {"finger", "phase", "x", "y"},
+                   "one touch event (Began, Moved, Stationary, Ended)",
+                   TouchCmd});
     out.push_back({"key", {"key", "down"}, "press or release a key", Key});
     out.push_back({"move", {"path", "position"}, "place an object at a world position", Move});
     out.push_back({"gui", {}, "what the last immediate-mode pass drew", GuiItems});

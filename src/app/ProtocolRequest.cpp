@@ -6,11 +6,14 @@
 namespace cab::app {
 
 namespace {
-std::string Q(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string Q(std::string_view s) {
+    return "\"" + std::string(s) + "\"";
+}
 }  // namespace
 
 std::string Request::command() const {
-    if (!j_.contains("cmd") || !j_["cmd"].is_string()) throw CommandError("a request needs \"cmd\": the command name");
+    if (!j_.contains("cmd") || !j_["cmd"].is_string())
+        throw CommandError("a request needs \"cmd\": the command name");
     return j_["cmd"].get<std::string>();
 }
 
@@ -25,7 +28,9 @@ void Request::AllowOnly(const std::vector<std::string>& keys) const {
     }
 }
 
-bool Request::Has(std::string_view key) const { return j_.contains(key) && !j_[std::string(key)].is_null(); }
+bool Request::Has(std::string_view key) const {
+    return j_.contains(key) && !j_[std::string(key)].is_null();
+}
 
 const Json& Request::Value(std::string_view key) const {
     if (!j_.contains(key)) throw CommandError(command() + " needs " + Q(key));
@@ -45,8 +50,8 @@ std::optional<std::string> Request::OptString(std::string_view key) const {
 
 int64_t Request::Int(std::string_view key, int64_t min, int64_t max) const {
     const Json& v = Value(key);
-    bool whole = v.is_number_integer() ||
-                 (v.is_number_float() && std::isfinite(v.get<double>()) && v.get<double>() == std::floor(v.get<double>()));
+    bool whole = v.is_number_integer() || (v.is_number_float() && std::isfinite(v.get<double>()) &&
+                                           v.get<double>() == std::floor(v.get<double>()));
     if (!whole) throw CommandError(Q(key) + " must be a whole number");
     // Out-of-range floats and unsigned values are compared as doubles first, so nothing overflows.
     double d = v.get<double>();

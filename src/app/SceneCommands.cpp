@@ -95,13 +95,16 @@ Json Find(AutomationSession& s, const Request& r) {
 
 void AddSceneCommands(std::vector<Command>& out) {
     out.push_back({"load", {"scene"}, "load a scene of the build list by name or index, at once", Load});
-    out.push_back({"scene", {}, "the active scene's name and build index, and the tick count",
+    out.push_back({"scene",
+                   {},
+                   "the active scene's name and build index, and the tick count",
                    [](AutomationSession& s, const Request&) { return s.SceneInfo(); }});
     out.push_back({"tick", {"n"}, "run n ticks of 1/60 s (default 1)", TickCmd});
-    out.push_back({"tree", {"path", "depth"}, "the object tree below a path (default: the whole scene)", Tree});
-    out.push_back({"find", {"component", "tag", "name", "inactive"}, "paths of the objects that match", Find});
-    out.push_back({"quit", {}, "end the run",
-                   [](AutomationSession& s, const Request&) {
+    out.push_back(
+        {"tree", {"path", "depth"}, "the object tree below a path (default: the whole scene)", Tree});
+    out.push_back(
+        {"find", {"component", "tag", "name", "inactive"}, "paths of the objects that match", Find});
+    out.push_back({"quit", {}, "end the run", [](AutomationSession& s, const Request&) {
                        s.quit = true;
                        return Json::object();
                    }});

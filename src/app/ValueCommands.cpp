@@ -52,7 +52,8 @@ Json Set(AutomationSession& s, const Request& r) {
     std::string field = r.String("field");
     const Json& value = r.Value("value");
     Json result;
-    RunGameCode(s, "cannot set " + field, [&] { result = FieldPath::Write(target, field, value, s.context()); });
+    RunGameCode(s, "cannot set " + field,
+                [&] { result = FieldPath::Write(target, field, value, s.context()); });
     return Json{{"value", std::move(result)}};
 }
 
@@ -69,7 +70,8 @@ Json Call(AutomationSession& s, const Request& r) {
     const Json* arg = nullptr;
     if (r.Has("args")) {
         const Json& args = r.Value("args");
-        if (!args.is_array() || args.size() > 1) throw CommandError("\"args\" must be a list of at most one value");
+        if (!args.is_array() || args.size() > 1)
+            throw CommandError("\"args\" must be a list of at most one value");
         if (r.Has("arg")) throw CommandError("give \"arg\" or \"args\", not both");
         if (!args.empty()) arg = &args[0];
     } else if (r.Has("arg")) {
@@ -142,12 +144,18 @@ Json Settings(AutomationSession&, const Request& r) {
     return Json{{"value", nullptr}};
 }
 
+constexpr double kMaxAdvance = 10 * 365.25 * 86400;
+
 Json ClockCmd(AutomationSession& s, const Request& r) {
     if (r.Has("advance")) {
         double seconds = r.Number("advance");
         if (seconds < 0) throw CommandError("the clock only moves forward: \"advance\" must be 0 or more");
+        if (seconds > kMaxAdvance)
+            throw CommandError("\"advance\" is at most " +
+                               std::to_string(static_cast<long long>(kMaxAdvance)) + " s (ten years)");
         ManualClock* clock = s.host().manualClock();
-        if (!clock) throw CommandError("the wall clock is the system's in this run; only headless runs move it");
+        if (!clock)
+            throw CommandError("the wall clock is the system's in this run; only headless runs move it");
         clock->Advance(seconds);
     }
     return Json{{"value", Clock::Get().Now()}};
@@ -156,11 +164,14 @@ Json ClockCmd(AutomationSession& s, const Request& r) {
 }  // namespace
 
 void AddValueCommands(std::vector<Command>& out) {
-    out.push_back({"get", {"path", "component", "field"}, "read a field (through references and indices)", Get});
+    out.push_back(
+        {"get", {"path", "component", "field"}, "read a field (through references and indices)", Get});
     out.push_back({"set", {"path", "component", "field", "value"}, "write a field", Set});
     out.push_back({"call", {"path", "component", "method", "arg", "args"}, "call a method", Call});
-    out.push_back({"invoke", {"path", "component", "method", "delay", "repeat"},
-                   "schedule a method by name on game time", InvokeCmd});
+    out.push_back({"invoke",
+                   {"path", "component", "method", "delay", "repeat"},
+                   "schedule a method by name on game time",
+                   InvokeCmd});
     out.push_back({"static", {"class", "field", "value"}, "read or write a static field", Static});
     out.push_back({"settings", {"key", "value", "default"}, "read or write a saved setting", Settings});
     out.push_back({"clock", {"advance"}, "read or move the wall clock (seconds since 1970)", ClockCmd});

@@ -13,7 +13,8 @@ BuildList BuildList::Read(const std::filesystem::path& contentDir) {
     return Parse(SceneLoader::ReadText(path), path.string(), contentDir / "scenes");
 }
 
-BuildList BuildList::Parse(std::string_view text, std::string shownPath, const std::filesystem::path& scenesDir) {
+BuildList BuildList::Parse(std::string_view text, std::string shownPath,
+                           const std::filesystem::path& scenesDir) {
     auto file = SceneParser::ParseText(shownPath, text);
     auto fail = [&](std::string pointer, std::string message) {
         throw SceneLoadError(SceneError::At(shownPath, std::move(pointer), std::move(message)));
@@ -42,13 +43,15 @@ BuildList BuildList::Parse(std::string_view text, std::string shownPath, const s
         e.name = s["name"].get<std::string>();
         if (s.contains("file") && !s["file"].is_string()) fail(at + "/file", "\"file\" must be a string");
         e.file = s.contains("file") ? s["file"].get<std::string>() : e.name + ".json";
-        if (list.ByIndex(e.index)) fail(at + "/index", "build index " + std::to_string(e.index) + " is listed twice");
+        if (list.ByIndex(e.index))
+            fail(at + "/index", "build index " + std::to_string(e.index) + " is listed twice");
         if (list.ByName(e.name)) fail(at + "/name", "scene \"" + e.name + "\" is listed twice");
         std::string error;
         auto path = SceneLoader::Inside(scenesDir, e.file, error);
         if (!path) fail(at + "/file", error);
         std::error_code ec;
-        if (!std::filesystem::is_regular_file(*path, ec)) fail(at + "/file", path->string() + " does not exist");
+        if (!std::filesystem::is_regular_file(*path, ec))
+            fail(at + "/file", path->string() + " does not exist");
         list.entries_.push_back(std::move(e));
     }
     std::sort(list.entries_.begin(), list.entries_.end(), [](auto& a, auto& b) { return a.index < b.index; });

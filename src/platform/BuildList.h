@@ -24,7 +24,8 @@ public:
     BuildList() = default;
     // Throw SceneLoadError naming the file and the place of the first fault.
     static BuildList Read(const std::filesystem::path& contentDir);
-    static BuildList Parse(std::string_view text, std::string shownPath, const std::filesystem::path& scenesDir);
+    static BuildList Parse(std::string_view text, std::string shownPath,
+                           const std::filesystem::path& scenesDir);
 
     const BuildEntry* ByIndex(int index) const;
     const BuildEntry* ByName(std::string_view name) const;

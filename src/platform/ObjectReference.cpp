@@ -13,11 +13,14 @@ ObjectReference ObjectReference::Parse(const Json& value) {
     if (!value.is_object()) ThrowTypeError(value, "an object path or {\"path\": ..., \"component\": ...}");
     for (auto it = value.begin(); it != value.end(); ++it)
         if (it.key() != "path" && it.key() != "component")
-            throw ReflectError(it.key(), "unknown key \"" + it.key() + "\" in a reference (expected path, component)");
-    if (!value.contains("path") || !value["path"].is_string()) throw ReflectError("a reference needs a \"path\" string");
+            throw ReflectError(it.key(),
+                               "unknown key \"" + it.key() + "\" in a reference (expected path, component)");
+    if (!value.contains("path") || !value["path"].is_string())
+        throw ReflectError("a reference needs a \"path\" string");
     r.path = value["path"].get<std::string>();
     if (value.contains("component") && !value["component"].is_null()) {
-        if (!value["component"].is_string()) throw ReflectError("\"component\" must be a component type name");
+        if (!value["component"].is_string())
+            throw ReflectError("\"component\" must be a component type name");
         r.component = value["component"].get<std::string>();
     }
     return r;
@@ -28,7 +31,8 @@ ObjectReference ObjectReference::Parse(const Json& value) {
 Object* ObjectReference::Select(SceneObject& o, const ClassInfo& target) const {
     const ClassInfo& objectClass = ClassOf<SceneObject>();
     if (objectClass.IsA(target) && component.empty()) return &o;
-    if (&target == &objectClass) throw ReflectError("this holds an object, not a component: leave out \"component\"");
+    if (&target == &objectClass)
+        throw ReflectError("this holds an object, not a component: leave out \"component\"");
     const ClassInfo* want = &target;
     if (!component.empty()) {
         want = ClassInfo::FindByName(component);

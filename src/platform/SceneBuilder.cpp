@@ -40,13 +40,15 @@ void Write(const SceneModel& m, ModelContext& ctx, Object& self, const ValueEntr
         at.pointer += e.Pointer();
         throw SceneLoadError(m.ErrorAt(at, e.what()));
     } catch (const std::exception& e) {
-        throw SceneLoadError(m.ErrorAt(v.origin, std::string("cannot set ") + v.field->name + ": " + e.what()));
+        throw SceneLoadError(
+            m.ErrorAt(v.origin, std::string("cannot set ") + v.field->name + ": " + e.what()));
     }
 }
 
 }  // namespace
 
-std::vector<SceneObject*> SceneBuilder::Build(const SceneModel& m, World& world, const SceneBuildOptions& options) {
+std::vector<SceneObject*> SceneBuilder::Build(const SceneModel& m, World& world,
+                                              const SceneBuildOptions& options) {
     std::vector<SceneObject*> objects(m.nodes.size(), nullptr);
     std::vector<std::vector<Component*>> components(m.nodes.size());
     std::vector<SceneObject*> roots;

@@ -21,7 +21,8 @@ std::optional<std::filesystem::path> SceneLoader::Inside(const std::filesystem::
         return std::nullopt;
     }
     if (rel.is_absolute() || rel.has_root_name() || rel.has_root_directory()) {
-        error = "\"" + std::string(relative) + "\" is an absolute path; names are relative to " + folder.string();
+        error =
+            "\"" + std::string(relative) + "\" is an absolute path; names are relative to " + folder.string();
         return std::nullopt;
     }
     for (const auto& part : rel)

@@ -14,11 +14,14 @@ std::string Describe(const BuildEntry& e) {
 }
 }  // namespace
 
-const char* LoadSceneModeName(LoadSceneMode) { return "Single"; }
+const char* LoadSceneModeName(LoadSceneMode) {
+    return "Single";
+}
 
 SceneManager::SceneManager(World& world, SceneLoader loader, BuildList buildList)
     : world_(world), loader_(std::move(loader)), build_(std::move(buildList)) {
-    if (g_current) Debug::LogError("a second SceneManager was created while one exists; the newer one is now current");
+    if (g_current)
+        Debug::LogError("a second SceneManager was created while one exists; the newer one is now current");
     g_current = this;
 }
 
@@ -34,7 +37,9 @@ SceneManager& SceneManager::Current() {
     return *g_current;
 }
 
-SceneManager* SceneManager::TryCurrent() { return g_current; }
+SceneManager* SceneManager::TryCurrent() {
+    return g_current;
+}
 
 bool SceneManager::LoadScene(int buildIndex) {
     return Request(build_.ByIndex(buildIndex), "build index " + std::to_string(buildIndex));
@@ -122,7 +127,8 @@ void SceneManager::Notify() {
     auto snapshot = listeners_;
     Scene scene = active_;
     for (auto& [handle, fn] : snapshot) {
-        bool still = std::any_of(listeners_.begin(), listeners_.end(), [&](auto& l) { return l.first == handle; });
+        bool still =
+            std::any_of(listeners_.begin(), listeners_.end(), [&](auto& l) { return l.first == handle; });
         if (!still) continue;
         try {
             fn(scene, LoadSceneMode::Single);

@@ -4,8 +4,8 @@
 // A load takes effect after the current tick (World::RequestAfterTick). Asked for between ticks (a
 // button pressed by automation or the window) it waits until that game code has returned and the
 // caller runs RunPendingLoad, or the next Update; the code that asked never sees its own object
-// vanish under it. A second load asked for before the first happened replaces it. The new file is read and checked
-// whole first (every value, reference and method); a refused file leaves the current scene running
+// vanish under it. A second load asked for before the first happened replaces it. The new file is read and
+// checked whole first (every value, reference and method); a refused file leaves the current scene running
 // and logs one error naming the file and the place. Then every object not kept across loads
 // (DontDestroyOnLoad) is destroyed, the new scene is built, its Awake/OnEnable run, and the
 // scene-loaded listeners are called (before any Start of the new scene).

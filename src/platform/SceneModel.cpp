@@ -57,8 +57,8 @@ int Walk(const SceneModel& m, const std::vector<int>* level, std::string_view pa
             if (done.empty() || done == "./")
                 error = "no object \"" + full + "\"";
             else
-                error = "no object \"" + full + "\": \"" + done.substr(0, done.size() - 1) + "\" has no child \"" +
-                        std::string(seg) + "\"";
+                error = "no object \"" + full + "\": \"" + done.substr(0, done.size() - 1) +
+                        "\" has no child \"" + std::string(seg) + "\"";
             return -1;
         }
         done += std::string(seg) + "/";
@@ -73,7 +73,8 @@ int Walk(const SceneModel& m, const std::vector<int>* level, std::string_view pa
 int SceneModel::FindNode(std::string_view path, int scope, std::string& error) const {
     if (path == "." || path.starts_with("./")) {
         if (scope < 0) {
-            error = "\"" + std::string(path) + "\" is relative to a prefab root, but this value is not inside a prefab";
+            error = "\"" + std::string(path) +
+                    "\" is relative to a prefab root, but this value is not inside a prefab";
             return -1;
         }
         if (path == ".") return scope;
@@ -103,8 +104,9 @@ SceneError SceneModel::ErrorAt(const Origin& where, std::string message) const {
          i = instances[i].origin.instance) {
         const PrefabInstance& p = instances[i];
         if (!e.context.empty()) e.context += ", in ";
-        e.context += "prefab \"" + p.prefab + "\" instanced at " + (p.origin.file ? p.origin.file->path : "?") +
-                     " " + (p.origin.pointer.empty() ? "/" : p.origin.pointer);
+        e.context += "prefab \"" + p.prefab + "\" instanced at " +
+                     (p.origin.file ? p.origin.file->path : "?") + " " +
+                     (p.origin.pointer.empty() ? "/" : p.origin.pointer);
     }
     return e;
 }

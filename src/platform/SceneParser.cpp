@@ -12,7 +12,9 @@ namespace {
 
 constexpr int kOwnScope = -2;  // "this node is a prefab root: its scope is itself"
 
-std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string Quoted(std::string_view s) {
+    return "\"" + std::string(s) + "\"";
+}
 
 std::string KeyList(std::initializer_list<const char*> keys) {
     std::string s;
@@ -36,18 +38,24 @@ public:
         if (!j.contains("objects")) Fail(o, "a scene needs an \"objects\" list");
         const Json& list = j["objects"];
         if (!list.is_array()) Fail(o.Child("objects"), "\"objects\" must be a list");
-        for (size_t i = 0; i < list.size(); ++i) m_.roots.push_back(Entry(list[i], o.Child("objects").Child(i), -1, -1));
+        for (size_t i = 0; i < list.size(); ++i)
+            m_.roots.push_back(Entry(list[i], o.Child("objects").Child(i), -1, -1));
     }
 
-    void RootInstance(std::string_view prefab, const Origin& o) { m_.roots.push_back(Instance(prefab, nullptr, o, -1)); }
+    void RootInstance(std::string_view prefab, const Origin& o) {
+        m_.roots.push_back(Instance(prefab, nullptr, o, -1));
+    }
 
 private:
-    [[noreturn]] void Fail(const Origin& o, std::string message) { throw SceneLoadError(m_.ErrorAt(o, std::move(message))); }
+    [[noreturn]] void Fail(const Origin& o, std::string message) {
+        throw SceneLoadError(m_.ErrorAt(o, std::move(message)));
+    }
 
     void Keys(const Json& j, const Origin& o, std::initializer_list<const char*> allowed) {
         for (auto it = j.begin(); it != j.end(); ++it)
             if (std::none_of(allowed.begin(), allowed.end(), [&](const char* k) { return it.key() == k; }))
-                Fail(o.Child(it.key()), "unknown key " + Quoted(it.key()) + " (expected " + KeyList(allowed) + ")");
+                Fail(o.Child(it.key()),
+                     "unknown key " + Quoted(it.key()) + " (expected " + KeyList(allowed) + ")");
     }
 
     int NewNode(int parent, int scope, const Origin& o) {
@@ -97,11 +105,14 @@ private:
     // name, tag, active, transform: the keys an object and a patch share.
     void Property(int n, const std::string& k, const Json& v, const Origin& at) {
         if (k == "name") {
-            if (!v.is_string() || v.get<std::string>().empty()) Fail(at, "the name must be a non-empty string");
+            if (!v.is_string() || v.get<std::string>().empty())
+                Fail(at, "the name must be a non-empty string");
             const std::string& s = v.get_ref<const std::string&>();
             if (s.find_first_of("/#") != std::string::npos)
-                Fail(at, "the name " + Quoted(s) +
-                             " contains '/' or '#', which object paths use between names and for sibling numbers");
+                Fail(
+                    at,
+                    "the name " + Quoted(s) +
+                        " contains '/' or '#', which object paths use between names and for sibling numbers");
             m_.nodes[n].name = s;
         } else if (k == "tag") {
             if (!v.is_string()) Fail(at, "the tag must be a string");
@@ -118,7 +129,8 @@ private:
         if (!j.is_object()) Fail(o, "the transform must be an object");
         Keys(j, o, {"localPosition", "localRotation", "localScale"});
         for (auto it = j.begin(); it != j.end(); ++it)
-            SetValue(m_.nodes[n].transform, ClassOf<Transform>().FindField(it.key()), &*it, o.Child(it.key()));
+            SetValue(m_.nodes[n].transform, ClassOf<Transform>().FindField(it.key()), &*it,
+                     o.Child(it.key()));
     }
 
     void Component(int n, const Json& j, const Origin& o) {
@@ -130,7 +142,8 @@ private:
         if (!c) Fail(o.Child("type"), "unknown component type " + Quoted(type));
         if (!c->isComponent) Fail(o.Child("type"), type + " is not a component type");
         if (c == &ClassOf<Transform>())
-            Fail(o.Child("type"), "every object has its Transform; set it with the object's \"transform\" key");
+            Fail(o.Child("type"),
+                 "every object has its Transform; set it with the object's \"transform\" key");
         if (!c->create) Fail(o.Child("type"), type + " is abstract and cannot be added to an object");
         ComponentEntry e;
         e.type = c;
@@ -171,7 +184,8 @@ private:
 
     int Instance(std::string_view prefab, const Json* entry, const Origin& o, int parent) {
         if (stack_.size() >= SceneParser::kMaxPrefabDepth)
-            Fail(o.Child("prefab"), "prefabs nest more than " + std::to_string(SceneParser::kMaxPrefabDepth) + " deep");
+            Fail(o.Child("prefab"),
+                 "prefabs nest more than " + std::to_string(SceneParser::kMaxPrefabDepth) + " deep");
         if (std::find(stack_.begin(), stack_.end(), prefab) != stack_.end())
             Fail(o.Child("prefab"), "prefab " + Quoted(prefab) + " contains an instance of itself");
         if (entry) Keys(*entry, o, {"prefab", "name", "tag", "active", "transform", "overrides"});
@@ -183,7 +197,8 @@ private:
         stack_.pop_back();
         if (!entry) return root;
         for (auto it = entry->begin(); it != entry->end(); ++it)
-            if (it.key() != "prefab" && it.key() != "overrides") Property(root, it.key(), *it, o.Child(it.key()));
+            if (it.key() != "prefab" && it.key() != "overrides")
+                Property(root, it.key(), *it, o.Child(it.key()));
         if (entry->contains("overrides")) {
             const Json& p = (*entry)["overrides"];
             for (auto it = p.is_object() ? p.begin() : p.end(); it != p.end(); ++it)
@@ -205,7 +220,8 @@ private:
         } catch (SceneLoadError& e) {
             SceneError err = e.error();
             SceneError here = m_.ErrorAt(o, "");
-            err.context = "prefab instanced at " + here.file + " " + (here.pointer.empty() ? "/" : here.pointer) +
+            err.context = "prefab instanced at " + here.file + " " +
+                          (here.pointer.empty() ? "/" : here.pointer) +
                           (here.context.empty() ? "" : ", in " + here.context);
             throw SceneLoadError(err);
         }
@@ -217,13 +233,17 @@ private:
 
     void Patch(int n, const Json& p, const Origin& o) {
         if (!p.is_object()) Fail(o, "overrides must be an object");
-        Keys(p, o, {"name", "tag", "active", "transform", "components", "children", "addComponents", "addChildren"});
+        Keys(
+            p, o,
+            {"name", "tag", "active", "transform", "components", "children", "addComponents", "addChildren"});
         for (auto it = p.begin(); it != p.end(); ++it) {
             const std::string& k = it.key();
             Origin at = o.Child(k);
             if (k == "components") {
-                if (!it->is_object()) Fail(at, "\"components\" overrides are an object keyed by component type");
-                for (auto c = it->begin(); c != it->end(); ++c) ComponentPatch(n, c.key(), *c, at.Child(c.key()));
+                if (!it->is_object())
+                    Fail(at, "\"components\" overrides are an object keyed by component type");
+                for (auto c = it->begin(); c != it->end(); ++c)
+                    ComponentPatch(n, c.key(), *c, at.Child(c.key()));
             } else if (k == "children") {
                 if (!it->is_object()) Fail(at, "\"children\" overrides are an object keyed by child path");
                 for (auto c = it->begin(); c != it->end(); ++c) {
@@ -251,7 +271,8 @@ private:
             if (!ParseIndex(type.substr(hash + 1), k)) Fail(o, "bad component number in " + Quoted(key));
             type = type.substr(0, hash);
         }
-        if (!j.is_object()) Fail(o, "a component override must be an object {\"enabled\": ..., \"fields\": {...}}");
+        if (!j.is_object())
+            Fail(o, "a component override must be an object {\"enabled\": ..., \"fields\": {...}}");
         Keys(j, o, {"enabled", "fields"});
         auto& list = m_.nodes[n].components;
         size_t seen = 0;

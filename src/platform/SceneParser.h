@@ -29,7 +29,8 @@ class SceneParser {
 public:
     // The parsed prefab file of that name, or nullptr with `error` set when there is none. A prefab
     // file that is not valid JSON throws SceneLoadError.
-    using PrefabSource = std::function<std::shared_ptr<const SourceFile>(std::string_view name, std::string& error)>;
+    using PrefabSource =
+        std::function<std::shared_ptr<const SourceFile>(std::string_view name, std::string& error)>;
 
     explicit SceneParser(PrefabSource prefabs) : prefabs_(std::move(prefabs)) {}
 

@@ -48,7 +48,9 @@ cab::Json Harness::Send(const std::string& line) {
     return j;
 }
 
-cab::Json Harness::Send(const cab::Json& request) { return Send(request.dump()); }
+cab::Json Harness::Send(const cab::Json& request) {
+    return Send(request.dump());
+}
 
 cab::Json Harness::Value(const cab::Json& request) {
     cab::Json r = Send(request);

@@ -20,7 +20,9 @@ Json Get(const std::string& path, const std::string& component, const std::strin
     return j;
 }
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
 
 // ---- in process: every command against the fixture scene ----------------------------------------
 
@@ -33,8 +35,10 @@ TEST(AutomationProtocol, GetReadsThroughReferencesListsAndRecords) {
     EXPECT_EQ(h.Value(Get("Everything", "Probe", "orders.1.FoodId")), 2);
     EXPECT_EQ(h.Value(Get("Everything", "Probe", "orders.1.notes.1")), "b");
     EXPECT_EQ(h.Value(Get("Everything", "Probe", "order.notes")), Json::parse(R"(["no ice"])"));
-    EXPECT_EQ(h.Value(Get("Everything", "Probe", "target")), Json::parse(R"({"path": "Cabin/Row#1/Seat#1", "component": null})"));
-    EXPECT_EQ(h.Value(Get("Everything", "Probe", "other")), Json::parse(R"({"path": "Cabin/Row#1/Seat#1", "component": "Probe"})"));
+    EXPECT_EQ(h.Value(Get("Everything", "Probe", "target")),
+              Json::parse(R"({"path": "Cabin/Row#1/Seat#1", "component": null})"));
+    EXPECT_EQ(h.Value(Get("Everything", "Probe", "other")),
+              Json::parse(R"({"path": "Cabin/Row#1/Seat#1", "component": "Probe"})"));
     EXPECT_EQ(h.Value(Get("Everything", "Probe", "picture")), "Pictures/filledstar");
     // A computed property, through a reference.
     EXPECT_EQ(h.Value(Get("Everything", "Probe", "other.pokeCount")), 0);
@@ -43,7 +47,8 @@ TEST(AutomationProtocol, GetReadsThroughReferencesListsAndRecords) {
     ASSERT_TRUE(world.is_array());
     EXPECT_NEAR(world[0].get<double>(), 1.0, 1e-4);
     EXPECT_NEAR(world[2].get<double>(), 1.0, 1e-4);
-    EXPECT_EQ(h.Value(Get("Cabin/Row#1/Seat#1", "Transform", "localPosition")), Json::parse("[1.0, 0.0, 0.0]"));
+    EXPECT_EQ(h.Value(Get("Cabin/Row#1/Seat#1", "Transform", "localPosition")),
+              Json::parse("[1.0, 0.0, 0.0]"));
     // The object's own fields, and a whole component.
     EXPECT_EQ(h.Value(Get("Templates", "", "activeSelf")), false);
     Json all = h.Value(Get("Everything", "BoxCollider", ""));
@@ -55,7 +60,8 @@ TEST(AutomationProtocol, GetReadsThroughReferencesListsAndRecords) {
 
 TEST(AutomationProtocol, MissingThingsAreNamed) {
     Harness h("Fixture");
-    EXPECT_TRUE(Contains(h.Error(Get("Cabin/Row#1/Nope", "Probe", "count")), "\"Cabin/Row#1\" has no child \"Nope\""));
+    EXPECT_TRUE(Contains(h.Error(Get("Cabin/Row#1/Nope", "Probe", "count")),
+                         "\"Cabin/Row#1\" has no child \"Nope\""));
     EXPECT_TRUE(Contains(h.Error(Get("Nowhere", "Probe", "count")), "no root object \"Nowhere\""));
     EXPECT_TRUE(Contains(h.Error(Get("Cabin", "Probe", "count")), "\"Cabin\" has no Probe component"));
     EXPECT_TRUE(Contains(h.Error(Get("Cabin", "Prob", "count")), "unknown type \"Prob\""));
@@ -65,19 +71,27 @@ TEST(AutomationProtocol, MissingThingsAreNamed) {
     EXPECT_TRUE(Contains(h.Error(Get("Everything", "Probe", "order.nope")), "has no field \"nope\""));
     EXPECT_TRUE(Contains(h.Error(Get("Everything", "Probe", "count.x")), "is a int"));
     EXPECT_TRUE(Contains(h.Error(Get("Everything", "Probe", "other..label")), "empty part"));
-    EXPECT_TRUE(Contains(h.Error(Json{{"cmd", "call"}, {"path", "Everything"}, {"component", "Probe"}, {"method", "Poek"}}),
-                         "Probe has no method \"Poek\""));
-    EXPECT_TRUE(Contains(h.Error(Json{{"cmd", "call"}, {"path", "Everything"}, {"component", "Probe"}, {"method", "PokeWith"}}),
-                         "needs an argument (a string)"));
+    EXPECT_TRUE(Contains(
+        h.Error(Json{{"cmd", "call"}, {"path", "Everything"}, {"component", "Probe"}, {"method", "Poek"}}),
+        "Probe has no method \"Poek\""));
+    EXPECT_TRUE(Contains(
+        h.Error(
+            Json{{"cmd", "call"}, {"path", "Everything"}, {"component", "Probe"}, {"method", "PokeWith"}}),
+        "needs an argument (a string)"));
     EXPECT_TRUE(Contains(h.Error(Json{{"cmd", "static"}, {"class", "ConstantClass"}, {"field", "Nope"}}),
                          "ConstantClass has no static field \"Nope\""));
-    EXPECT_TRUE(Contains(h.Error(Json{{"cmd", "get"}, {"path", "Everything"}, {"feild", "x"}}), "unknown key \"feild\""));
+    EXPECT_TRUE(Contains(h.Error(Json{{"cmd", "get"}, {"path", "Everything"}, {"feild", "x"}}),
+                         "unknown key \"feild\""));
 }
 
 TEST(AutomationProtocol, SetWritesValuesAndReferences) {
     Harness h("Fixture");
     auto set = [](std::string field, Json value) {
-        return Json{{"cmd", "set"}, {"path", "Everything"}, {"component", "Probe"}, {"field", field}, {"value", value}};
+        return Json{{"cmd", "set"},
+                    {"path", "Everything"},
+                    {"component", "Probe"},
+                    {"field", field},
+                    {"value", value}};
     };
     EXPECT_EQ(h.Value(set("count", 5)), 5);
     EXPECT_EQ(h.Value(Get("Everything", "Probe", "count")), 5);
@@ -86,37 +100,57 @@ TEST(AutomationProtocol, SetWritesValuesAndReferences) {
     EXPECT_EQ(h.Value(set("orders.0.FoodId", 12)), 12);
     EXPECT_EQ(h.Value(set("other.label", "renamed")), "renamed");
     EXPECT_EQ(h.Value(Get("Cabin/Row#1/Seat#1", "Probe", "label")), "renamed");
-    EXPECT_EQ(h.Value(set("target", "Passenger#1/Bubble")), Json::parse(R"({"path": "Passenger#1/Bubble", "component": null})"));
+    EXPECT_EQ(h.Value(set("target", "Passenger#1/Bubble")),
+              Json::parse(R"({"path": "Passenger#1/Bubble", "component": null})"));
     EXPECT_EQ(h.Value(set("target", nullptr)), nullptr);
     EXPECT_TRUE(Contains(h.Error(set("mood", "Happy")), "unknown value \"Happy\""));
     EXPECT_TRUE(Contains(h.Error(set("count", "many")), "expected an integer"));
     EXPECT_TRUE(Contains(h.Error(set("other", "Cabin")), "\"Cabin\" has no Probe component"));
     EXPECT_TRUE(Contains(h.Error(set("pokeCount", 3)), "read-only"));
     // Objects' own fields: activeSelf runs the lifecycle as SetActive does.
-    EXPECT_EQ(h.Value(Json{{"cmd", "set"}, {"path", "Templates"}, {"field", "activeSelf"}, {"value", true}}), true);
+    EXPECT_EQ(h.Value(Json{{"cmd", "set"}, {"path", "Templates"}, {"field", "activeSelf"}, {"value", true}}),
+              true);
     EXPECT_EQ(h.Value(Get("Templates/Row Template", "", "activeInHierarchy")), true);
 }
 
 TEST(AutomationProtocol, CallAndInvokeByNameOnGameTime) {
     Harness h("Fixture");
-    Json poke{{"cmd", "call"}, {"path", "Everything"}, {"component", "Probe"}, {"method", "PokeWith"}, {"arg", "hi"}};
+    Json poke{{"cmd", "call"},
+              {"path", "Everything"},
+              {"component", "Probe"},
+              {"method", "PokeWith"},
+              {"arg", "hi"}};
     EXPECT_EQ(h.Value(poke), nullptr);
     EXPECT_EQ(h.Value(Get("Everything", "Probe", "lastArg")), "hi");
     // A method that schedules another by name: it fires after one second of game time.
-    EXPECT_EQ(h.Value(Json{{"cmd", "call"}, {"path", "Passenger"}, {"component", "Probe"}, {"method", "PokeLater"}, {"args", {1.0}}}),
+    EXPECT_EQ(h.Value(Json{{"cmd", "call"},
+                           {"path", "Passenger"},
+                           {"component", "Probe"},
+                           {"method", "PokeLater"},
+                           {"args", {1.0}}}),
               nullptr);
     h.Send(Json{{"cmd", "tick"}, {"n", 59}});
     EXPECT_EQ(h.Value(Get("Passenger", "Probe", "pokeCount")), 0);
     h.Send(Json{{"cmd", "tick"}, {"n", 1}});
     EXPECT_EQ(h.Value(Get("Passenger", "Probe", "pokeCount")), 1);
     // The protocol's own delayed call, repeating.
-    h.Send(Json{{"cmd", "invoke"}, {"path", "Vip"}, {"component", "Probe"}, {"method", "Poke"}, {"delay", 0.5}, {"repeat", 0.5}});
+    h.Send(Json{{"cmd", "invoke"},
+                {"path", "Vip"},
+                {"component", "Probe"},
+                {"method", "Poke"},
+                {"delay", 0.5},
+                {"repeat", 0.5}});
     h.Send(Json{{"cmd", "tick"}, {"n", 120}});
     EXPECT_EQ(h.Value(Get("Vip", "Probe", "pokeCount")), 4);
-    EXPECT_TRUE(Contains(h.Error(Json{{"cmd", "invoke"}, {"path", "Vip"}, {"component", "Probe"}, {"method", "PokeWith"}, {"delay", 1}}),
+    EXPECT_TRUE(Contains(h.Error(Json{{"cmd", "invoke"},
+                                      {"path", "Vip"},
+                                      {"component", "Probe"},
+                                      {"method", "PokeWith"},
+                                      {"delay", 1}}),
                          "delayed calls take none"));
     // A bound event's own method on the object: SetActive.
-    EXPECT_EQ(h.Value(Json{{"cmd", "call"}, {"path", "Cabin"}, {"method", "SetActive"}, {"arg", false}}), nullptr);
+    EXPECT_EQ(h.Value(Json{{"cmd", "call"}, {"path", "Cabin"}, {"method", "SetActive"}, {"arg", false}}),
+              nullptr);
     EXPECT_EQ(h.Value(Get("Cabin", "", "activeSelf")), false);
 }
 
@@ -130,7 +164,8 @@ TEST(AutomationProtocol, ShapesOfSceneTickTreeAndFind) {
     EXPECT_NEAR(tick["unscaledTime"].get<double>(), 0.5, 1e-5);
 
     Json node = h.Value(Json{{"cmd", "tree"}, {"path", "Passenger#1"}});
-    for (const char* key : {"name", "path", "tag", "active", "activeInHierarchy", "components", "position", "children"})
+    for (const char* key :
+         {"name", "path", "tag", "active", "activeInHierarchy", "components", "position", "children"})
         EXPECT_TRUE(node.contains(key)) << key;
     EXPECT_EQ(node["path"], "Passenger#1");
     EXPECT_EQ(node["components"], Json::parse(R"(["Transform", "Probe"])"));
@@ -142,7 +177,8 @@ TEST(AutomationProtocol, ShapesOfSceneTickTreeAndFind) {
     EXPECT_TRUE(whole["children"][0]["children"].empty());
 
     Json found = h.Send(Json{{"cmd", "find"}, {"component", "Probe"}, {"tag", "Passenger"}});
-    EXPECT_EQ(found["paths"], Json::parse(R"(["Passenger", "Passenger#1", "Vip", "Row/Passenger", "Row/Passenger#1"])"));
+    EXPECT_EQ(found["paths"],
+              Json::parse(R"(["Passenger", "Passenger#1", "Vip", "Row/Passenger", "Row/Passenger#1"])"));
     Json hidden = h.Send(Json{{"cmd", "find"}, {"name", "Row Template"}, {"inactive", true}});
     EXPECT_EQ(hidden["paths"], Json::parse(R"(["Templates/Row Template"])"));
     EXPECT_TRUE(h.Send(Json{{"cmd", "find"}, {"name", "Row Template"}})["paths"].empty());
@@ -159,7 +195,11 @@ TEST(AutomationProtocol, ClicksArePressesAPlayerCouldMake) {
     EXPECT_TRUE(Contains(h.Error(Json{{"cmd", "click"}, {"path", "Cart"}}), "nothing to click"));
     EXPECT_EQ(h.Value(Get("Canvas/Label", "Text", "text")), "clicked");
     // The image's fill is a computed property, written through its setter (clamped).
-    EXPECT_EQ(h.Value(Json{{"cmd", "set"}, {"path", "Canvas/Meter"}, {"component", "Image"}, {"field", "fillAmount"}, {"value", 3}}),
+    EXPECT_EQ(h.Value(Json{{"cmd", "set"},
+                           {"path", "Canvas/Meter"},
+                           {"component", "Image"},
+                           {"field", "fillAmount"},
+                           {"value", 3}}),
               1.0);
 }
 
@@ -176,21 +216,28 @@ TEST(AutomationProtocol, InputMoveSettingsStaticsAndClock) {
     EXPECT_FALSE(cab::Input::GetMouseButton(0));
     EXPECT_EQ(cab::Input::touchCount(), 0);
     EXPECT_TRUE(Contains(h.Error(Json{{"cmd", "tap"}, {"x", 5000}, {"y", 10}}), "off the 1280 x 720 screen"));
-    EXPECT_TRUE(Contains(h.Error(Json{{"cmd", "touch"}, {"phase", "Wiggle"}, {"x", 1}, {"y", 1}}), "unknown value"));
+    EXPECT_TRUE(
+        Contains(h.Error(Json{{"cmd", "touch"}, {"phase", "Wiggle"}, {"x", 1}, {"y", 1}}), "unknown value"));
     EXPECT_EQ(h.Value(Json{{"cmd", "touch"}, {"finger", 2}, {"phase", "Began"}, {"x", 10}, {"y", 10}}), 1);
 
-    EXPECT_EQ(h.Value(Json{{"cmd", "move"}, {"path", "Cart"}, {"position", {1, 2, 3}}}), Json::parse("[1.0, 2.0, 3.0]"));
+    EXPECT_EQ(h.Value(Json{{"cmd", "move"}, {"path", "Cart"}, {"position", {1, 2, 3}}}),
+              Json::parse("[1.0, 2.0, 3.0]"));
     EXPECT_EQ(h.Value(Get("Cart", "Transform", "position")), Json::parse("[1.0, 2.0, 3.0]"));
 
     EXPECT_EQ(h.Value(Json{{"cmd", "settings"}, {"key", "e2e.key"}}), nullptr);
     EXPECT_EQ(h.Value(Json{{"cmd", "settings"}, {"key", "e2e.key"}, {"default", 4}}), 4);
     EXPECT_EQ(h.Value(Json{{"cmd", "settings"}, {"key", "e2e.key"}, {"value", 7}}), 7);
     EXPECT_EQ(cab::SettingsStore::GetInt("e2e.key"), 7);
-    EXPECT_TRUE(Contains(h.Error(Json{{"cmd", "settings"}, {"key", "e2e.key"}, {"value", 1e12}}), "must be from"));
+    EXPECT_TRUE(
+        Contains(h.Error(Json{{"cmd", "settings"}, {"key", "e2e.key"}, {"value", 1e12}}), "must be from"));
 
-    EXPECT_EQ(h.Value(Json{{"cmd", "static"}, {"class", "ConstantClass"}, {"field", "LevelNumber"}, {"value", 3}}), 3);
+    EXPECT_EQ(
+        h.Value(Json{{"cmd", "static"}, {"class", "ConstantClass"}, {"field", "LevelNumber"}, {"value", 3}}),
+        3);
     EXPECT_EQ(h.Value(Json{{"cmd", "static"}, {"class", "ConstantClass"}, {"field", "LevelNumber"}}), 3);
-    EXPECT_EQ(h.Value(Json{{"cmd", "static"}, {"class", "ConstantClass"}, {"field", "LevelNumber"}, {"value", 0}}), 0);
+    EXPECT_EQ(
+        h.Value(Json{{"cmd", "static"}, {"class", "ConstantClass"}, {"field", "LevelNumber"}, {"value", 0}}),
+        0);
 
     // The wall clock moves 1/60 s a tick and by "clock advance", never by itself.
     double t0 = h.Value(Json{{"cmd", "clock"}}).get<double>();
@@ -219,11 +266,16 @@ TEST(AutomationProtocol, EveryResponseIsOneJsonLineEvenForBadInput) {
     EXPECT_TRUE(Contains(h.Send(std::string("{\"cmd\": ")).value("error", ""), "malformed request"));
     EXPECT_TRUE(Contains(h.Send(std::string("[1]")).value("error", ""), "a request is a JSON object"));
     EXPECT_TRUE(Contains(h.Send(std::string("{}")).value("error", ""), "needs \"cmd\""));
-    EXPECT_TRUE(Contains(h.Send(std::string("{\"cmd\": \"fly\"}")).value("error", ""), "unknown command \"fly\""));
-    EXPECT_TRUE(Contains(h.Send(std::string("{\"cmd\": \"tick\", \"n\": -1}")).value("error", ""), "must be from 0"));
-    EXPECT_TRUE(Contains(h.Send(std::string("{\"cmd\": \"tick\", \"n\": 1e300}")).value("error", ""), "must be from 0"));
-    EXPECT_TRUE(Contains(h.Send(std::string("{\"cmd\": \"tick\", \"n\": 1e999}")).value("error", ""), "malformed request"));
-    EXPECT_TRUE(Contains(h.Send(std::string("{\"cmd\": \"tick\", \"n\": 1.5}")).value("error", ""), "whole number"));
+    EXPECT_TRUE(
+        Contains(h.Send(std::string("{\"cmd\": \"fly\"}")).value("error", ""), "unknown command \"fly\""));
+    EXPECT_TRUE(
+        Contains(h.Send(std::string("{\"cmd\": \"tick\", \"n\": -1}")).value("error", ""), "must be from 0"));
+    EXPECT_TRUE(Contains(h.Send(std::string("{\"cmd\": \"tick\", \"n\": 1e300}")).value("error", ""),
+                         "must be from 0"));
+    EXPECT_TRUE(Contains(h.Send(std::string("{\"cmd\": \"tick\", \"n\": 1e999}")).value("error", ""),
+                         "malformed request"));
+    EXPECT_TRUE(
+        Contains(h.Send(std::string("{\"cmd\": \"tick\", \"n\": 1.5}")).value("error", ""), "whole number"));
     // The id comes back, on errors too.
     EXPECT_EQ(h.Send(std::string(R"({"id": 7, "cmd": "scene"})"))["id"], 7);
     EXPECT_EQ(h.Send(std::string(R"({"id": "x", "cmd": "nope"})"))["id"], "x");
@@ -251,29 +303,31 @@ std::vector<Json> Responses(const e2e::ProgramResult& r) {
 }
 
 std::vector<std::string> BaseArgs(const std::string& name) {
-    return {"--headless", "--content", CABINORA_TEST_DATA, "--data-dir", e2e::TempDir("data-" + name), "--seed", "7",
-            "--scene", "Automation"};
+    return {"--headless", "--content", CABINORA_TEST_DATA, "--data-dir", e2e::TempDir("data-" + name),
+            "--seed",     "7",         "--scene",          "Automation"};
 }
 
 TEST(AutomationProgram, ButtonsInvokeAndBadLinesThroughTheBinary) {
-    std::string script = WriteScript("main", {
-        R"({"cmd": "scene"})",
-        "# a comment line gets no response",
-        R"({"cmd": "invoke", "path": "Canvas/Panel/Close", "component": "Button", "method": "Click", "delay": 1})",
-        R"({"cmd": "tick", "n": 59})",
-        R"({"cmd": "get", "path": "Canvas/Label", "component": "Text", "field": "text"})",
-        R"({"cmd": "tick"})",
-        R"({"cmd": "get", "path": "Canvas/Label", "component": "Text", "field": "text"})",
-        R"({"cmd": "get", "path": "Canvas/Panel", "field": "activeSelf"})",
-        "this is not json",
-        R"({"cmd": "click", "path": "Canvas/Locked"})",
-        R"({"cmd": "set", "path": "Canvas/Label", "component": "Text", "field": "text", "value": "again"})",
-        R"({"cmd": "set", "path": "Canvas/Panel", "field": "activeSelf", "value": true})",
-        R"({"cmd": "click", "path": "Canvas/Panel/Close"})",
-        R"({"cmd": "get", "path": "Canvas/Label", "component": "Text", "field": "text"})",
-        R"({"cmd": "quit"})",
-        R"({"cmd": "scene"})",
-    });
+    std::string script = WriteScript(
+        "main",
+        {
+            R"({"cmd": "scene"})",
+            "# a comment line gets no response",
+            R"({"cmd": "invoke", "path": "Canvas/Panel/Close", "component": "Button", "method": "Click", "delay": 1})",
+            R"({"cmd": "tick", "n": 59})",
+            R"({"cmd": "get", "path": "Canvas/Label", "component": "Text", "field": "text"})",
+            R"({"cmd": "tick"})",
+            R"({"cmd": "get", "path": "Canvas/Label", "component": "Text", "field": "text"})",
+            R"({"cmd": "get", "path": "Canvas/Panel", "field": "activeSelf"})",
+            "this is not json",
+            R"({"cmd": "click", "path": "Canvas/Locked"})",
+            R"({"cmd": "set", "path": "Canvas/Label", "component": "Text", "field": "text", "value": "again"})",
+            R"({"cmd": "set", "path": "Canvas/Panel", "field": "activeSelf", "value": true})",
+            R"({"cmd": "click", "path": "Canvas/Panel/Close"})",
+            R"({"cmd": "get", "path": "Canvas/Label", "component": "Text", "field": "text"})",
+            R"({"cmd": "quit"})",
+            R"({"cmd": "scene"})",
+        });
     auto args = BaseArgs("main");
     args.insert(args.end(), {"--script", script, "--quiet-events"});
     e2e::ProgramResult r = e2e::RunCabinora(args);
@@ -296,7 +350,8 @@ TEST(AutomationProgram, ButtonsInvokeAndBadLinesThroughTheBinary) {
 }
 
 TEST(AutomationProgram, EventsGoToStandardOutputUnlessQuiet) {
-    std::string script = WriteScript("events", {R"({"cmd": "load", "scene": "Broken"})", R"({"cmd": "scene"})"});
+    std::string script =
+        WriteScript("events", {R"({"cmd": "load", "scene": "Broken"})", R"({"cmd": "scene"})"});
     auto args = BaseArgs("events");
     args.insert(args.end(), {"--script", script});
     e2e::ProgramResult r = e2e::RunCabinora(args);
@@ -340,7 +395,8 @@ TEST(AutomationProgram, StartUpFailuresExitWithAMessage) {
     EXPECT_EQ(r.exitCode, 0);
     std::string all;
     for (auto& l : r.out) all += l + "\n";
-    for (const char* opt : {"--headless", "--data-dir", "--seed", "--scene", "--script", "--quiet-events", "--content"})
+    for (const char* opt :
+         {"--headless", "--data-dir", "--seed", "--scene", "--script", "--quiet-events", "--content"})
         EXPECT_TRUE(Contains(all, opt)) << opt;
 }
 

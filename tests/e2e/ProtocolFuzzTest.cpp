@@ -39,10 +39,34 @@ const std::vector<std::string> kValid = {
 };
 
 Json RandomValue(std::mt19937& rng) {
-    static const std::vector<Json> pool = {
-        nullptr, true, false, 0, -1, 7, 2.5, 1e308, -1e308, 4294967296LL, "", "x", "Everything", "Cabin/Row#1/Seat#1",
-        "Probe", "Probe#1", "Transform", "Button", "a.b.c", "orders.99", ".", "#", "../x", Json::array(),
-        Json::parse("[1, 2]"), Json::parse("[1, 2, 3]"), Json::object(), Json::parse(R"({"path": "Cabin"})")};
+    static const std::vector<Json> pool = {nullptr,
+                                           true,
+                                           false,
+                                           0,
+                                           -1,
+                                           7,
+                                           2.5,
+                                           1e308,
+                                           -1e308,
+                                           4294967296LL,
+                                           "",
+                                           "x",
+                                           "Everything",
+                                           "Cabin/Row#1/Seat#1",
+                                           "Probe",
+                                           "Probe#1",
+                                           "Transform",
+                                           "Button",
+                                           "a.b.c",
+                                           "orders.99",
+                                           ".",
+                                           "#",
+                                           "../x",
+                                           Json::array(),
+                                           Json::parse("[1, 2]"),
+                                           Json::parse("[1, 2, 3]"),
+                                           Json::object(),
+                                           Json::parse(R"({"path": "Cabin"})")};
     return pool[std::uniform_int_distribution<size_t>(0, pool.size() - 1)(rng)];
 }
 
@@ -95,7 +119,10 @@ TEST(ProtocolFuzz, EveryMutatedRequestIsAnswered) {
     EXPECT_GT(refused, 500);
     // Still answering normally.
     EXPECT_EQ(h.Send(std::string(R"({"cmd": "load", "scene": "Fixture"})"))["ok"], true);
-    EXPECT_EQ(h.Send(std::string(R"({"cmd": "get", "path": "Everything", "component": "Probe", "field": "count"})"))["value"], 42);
+    EXPECT_EQ(
+        h.Send(std::string(
+            R"({"cmd": "get", "path": "Everything", "component": "Probe", "field": "count"})"))["value"],
+        42);
     ConstantClass::ResetToInitial();
 }
 

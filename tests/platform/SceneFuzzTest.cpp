@@ -12,8 +12,9 @@ using namespace cab;
 
 namespace {
 
-const std::vector<std::string> kTokens = {"}", "]", "{", "[", ",", ":", "\"", "null", "1e999", "-", "#", "/",
-                                          "./", "..", "\\u0000", "true", "\"Probe\"", "#1", "//", "/*"};
+const std::vector<std::string> kTokens = {"}",       "]",     "{",         "[",  ",",  ":",  "\"",
+                                          "null",    "1e999", "-",         "#",  "/",  "./", "..",
+                                          "\\u0000", "true",  "\"Probe\"", "#1", "//", "/*"};
 
 std::string MutateText(std::string s, std::mt19937& rng) {
     auto pick = [&](size_t n) { return n == 0 ? 0 : std::uniform_int_distribution<size_t>(0, n - 1)(rng); };
@@ -39,10 +40,31 @@ std::string MutateText(std::string s, std::mt19937& rng) {
 
 Json RandomValue(std::mt19937& rng) {
     static const std::vector<Json> pool = {
-        nullptr, true, false, 0, -1, 1.5, 1e308, -2147483649LL, "", "x", "Cabin", "./Bubble", ".", "Passenger#9",
-        "Cabin/Row#1/Seat#1", "Angry", "Pictures/x", Json::array(), Json::object(), Json::parse("[1, 2, 3]"),
-        Json::parse(R"({"path": "Cabin", "component": "Probe"})"), Json::parse(R"([{"target": "Cabin", "method": "SetActive", "arg": true}])"),
-        Json::parse(R"({"prefab": "Passenger"})"), Json::parse(R"({"prefab": "Loop"})"), Json::parse(R"({"name": "N"})"),
+        nullptr,
+        true,
+        false,
+        0,
+        -1,
+        1.5,
+        1e308,
+        -2147483649LL,
+        "",
+        "x",
+        "Cabin",
+        "./Bubble",
+        ".",
+        "Passenger#9",
+        "Cabin/Row#1/Seat#1",
+        "Angry",
+        "Pictures/x",
+        Json::array(),
+        Json::object(),
+        Json::parse("[1, 2, 3]"),
+        Json::parse(R"({"path": "Cabin", "component": "Probe"})"),
+        Json::parse(R"([{"target": "Cabin", "method": "SetActive", "arg": true}])"),
+        Json::parse(R"({"prefab": "Passenger"})"),
+        Json::parse(R"({"prefab": "Loop"})"),
+        Json::parse(R"({"name": "N"})"),
         Json::parse(R"({"type": "Probe", "fields": {"count": 1}})")};
     return pool[std::uniform_int_distribution<size_t>(0, pool.size() - 1)(rng)];
 }
@@ -108,7 +130,8 @@ TEST(SceneFuzz, MutatedScenesLoadOrAreRefusedWhole) {
             EXPECT_EQ(world.ObjectCount(), before) << e.what();
             EXPECT_FALSE(e.error().message.empty());
             // The fault is named in the mutated file or in a prefab it instanced.
-            EXPECT_TRUE(e.error().file == "fuzz.json" || e.error().file.find("prefabs") != std::string::npos) << e.what();
+            EXPECT_TRUE(e.error().file == "fuzz.json" || e.error().file.find("prefabs") != std::string::npos)
+                << e.what();
         }
         world.Tick();
     }

@@ -5,8 +5,8 @@
 #include <glm/gtc/epsilon.hpp>
 
 #include "LogCapture.h"
-#include "support/SceneTestTypes.h"
 #include "platform/Collider.h"
+#include "support/SceneTestTypes.h"
 
 using namespace cab;
 using scene_test::Calls;
@@ -35,7 +35,9 @@ protected:
     SceneLoader loader{CABINORA_TEST_DATA};
 };
 
-bool Near(Vector3 a, Vector3 b) { return glm::all(glm::epsilonEqual(a, b, 1e-4f)); }
+bool Near(Vector3 a, Vector3 b) {
+    return glm::all(glm::epsilonEqual(a, b, 1e-4f));
+}
 
 TEST_F(SceneLoaderTest, FixtureSetsEveryKindOfValue) {
     auto roots = loader.Load("Fixture.json", world);
@@ -128,9 +130,11 @@ TEST_F(SceneLoaderTest, LifecycleRunsInSceneOrderAfterEveryValueIsSet) {
     EXPECT_EQ(awakes[2], "Passenger");
     EXPECT_EQ(awakes[3], "Passenger/Bubble/Icon");
     // No Start before the first tick, then every live probe starts.
-    EXPECT_EQ(std::count_if(Calls().begin(), Calls().end(), [](auto& c) { return c.starts_with("Start"); }), 0);
+    EXPECT_EQ(std::count_if(Calls().begin(), Calls().end(), [](auto& c) { return c.starts_with("Start"); }),
+              0);
     world.Tick();
-    EXPECT_GT(std::count_if(Calls().begin(), Calls().end(), [](auto& c) { return c.starts_with("Start"); }), 0);
+    EXPECT_GT(std::count_if(Calls().begin(), Calls().end(), [](auto& c) { return c.starts_with("Start"); }),
+              0);
 }
 
 TEST_F(SceneLoaderTest, PrefabInstancesPointIntoThemselvesAndKeepTheirOverrides) {
@@ -214,7 +218,9 @@ struct BadScene {
     std::string file = "bad.json";
 };
 
-void PrintTo(const BadScene& b, std::ostream* os) { *os << b.name; }
+void PrintTo(const BadScene& b, std::ostream* os) {
+    *os << b.name;
+}
 
 std::string Obj(const std::string& fields, const std::string& more = "") {
     return R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": )" + fields +
@@ -235,7 +241,8 @@ std::vector<BadScene> BadScenes() {
          "/objects/0/components/0/type", "abstract"},
         {"ComponentWithoutType", R"({"objects": [{"name": "A", "components": [{"fields": {}}]}]})",
          "/objects/0/components/0", "needs a \"type\""},
-        {"UnknownField", Obj(R"({"count": 1, "cuont": 2})"), kF + "/cuont", "unknown field \"cuont\" of Probe"},
+        {"UnknownField", Obj(R"({"count": 1, "cuont": 2})"), kF + "/cuont",
+         "unknown field \"cuont\" of Probe"},
         {"ReadOnlyField", Obj(R"({"pokeCount": 2})"), kF + "/pokeCount", "read-only"},
         {"WrongType", Obj(R"({"count": "many"})"), kF + "/count", "expected an integer"},
         {"FractionForInt", Obj(R"({"count": 1.5})"), kF + "/count", "expected an integer"},
@@ -261,45 +268,56 @@ std::vector<BadScene> BadScenes() {
          kF + "/other", "a BoxCollider is not a Probe"},
         {"UnknownComponentInReference", Obj(R"({"other": {"path": "A", "component": "Prob"}})"),
          kF + "/other", "unknown component type \"Prob\""},
-        {"ReferenceKey", Obj(R"({"other": {"path": "A", "comp": "Probe"}})"), kF + "/other/comp", "unknown key"},
+        {"ReferenceKey", Obj(R"({"other": {"path": "A", "comp": "Probe"}})"), kF + "/other/comp",
+         "unknown key"},
         {"ReferenceNotAString", Obj(R"({"target": 3})"), kF + "/target", "an object path"},
         {"ComponentOnObjectField", Obj(R"({"target": {"path": "A", "component": "Probe"}})"), kF + "/target",
          "holds an object"},
         {"RelativeOutsidePrefab", Obj(R"({"target": "./B"})"), kF + "/target", "not inside a prefab"},
         {"MissingMethod", Obj(R"({"onPoke": [{"target": "A", "component": "Probe", "method": "Poek"}]})"),
          kF + "/onPoke/0/method", "Probe has no method \"Poek\""},
-        {"ObjectMethodMissing", Obj(R"({"onPoke": [{"target": "B", "method": "Poke"}]})"), kF + "/onPoke/0/method",
-         "SceneObject has no method \"Poke\""},
-        {"MissingArgument", Obj(R"({"onPoke": [{"target": "A", "component": "Probe", "method": "PokeWith"}]})"),
+        {"ObjectMethodMissing", Obj(R"({"onPoke": [{"target": "B", "method": "Poke"}]})"),
+         kF + "/onPoke/0/method", "SceneObject has no method \"Poke\""},
+        {"MissingArgument",
+         Obj(R"({"onPoke": [{"target": "A", "component": "Probe", "method": "PokeWith"}]})"),
          kF + "/onPoke/0/arg", "needs an argument"},
         {"WrongArgument", Obj(R"({"onPoke": [{"target": "B", "method": "SetActive", "arg": "yes"}]})"),
          kF + "/onPoke/0/arg", "a boolean argument"},
         {"ListenerTargetMissing", Obj(R"({"onPoke": [{"target": "C", "method": "SetActive", "arg": true}]})"),
          kF + "/onPoke/0/target", "no object \"C\""},
-        {"MissingAsset", Obj(R"({"picture": "Sounds/ding"})"), kF + "/picture", "cannot load Picture \"Sounds/ding\""},
+        {"MissingAsset", Obj(R"({"picture": "Sounds/ding"})"), kF + "/picture",
+         "cannot load Picture \"Sounds/ding\""},
         {"MalformedFile", "{\"objects\": [\n  {\"name\": \"A\",}\n]}", "", "malformed JSON"},
         {"EmptyFile", "", "", "malformed JSON"},
         {"NotAnObject", "[1, 2]", "", "holds an object"},
         {"NoObjects", R"({"name": "S"})", "", "needs an \"objects\" list"},
         {"UnknownTopKey", R"({"objects": [], "objcts": []})", "/objcts", "unknown key"},
         {"ObjectWithoutName", R"({"objects": [{"tag": "x"}]})", "/objects/0", "needs a \"name\""},
-        {"NameWithHash", R"({"objects": [{"name": "Passenger#3"}]})", "/objects/0/name", "contains '/' or '#'"},
-        {"UnknownObjectKey", R"({"objects": [{"name": "A", "colour": 1}]})", "/objects/0/colour", "unknown key"},
-        {"ActiveNotBool", R"({"objects": [{"name": "A", "active": "yes"}]})", "/objects/0/active", "true or false"},
+        {"NameWithHash", R"({"objects": [{"name": "Passenger#3"}]})", "/objects/0/name",
+         "contains '/' or '#'"},
+        {"UnknownObjectKey", R"({"objects": [{"name": "A", "colour": 1}]})", "/objects/0/colour",
+         "unknown key"},
+        {"ActiveNotBool", R"({"objects": [{"name": "A", "active": "yes"}]})", "/objects/0/active",
+         "true or false"},
         {"TransformKey", R"({"objects": [{"name": "A", "transform": {"position": [0, 0, 0]}}]})",
          "/objects/0/transform/position", "unknown key"},
         {"TransformValue", R"({"objects": [{"name": "A", "transform": {"localPosition": [0, 0]}}]})",
          "/objects/0/transform/localPosition", "an array of 3 numbers"},
         {"RotationValue", R"({"objects": [{"name": "A", "transform": {"localRotation": "up"}}]})",
          "/objects/0/transform/localRotation", "Euler angles"},
-        {"ChildrenNotAList", R"({"objects": [{"name": "A", "children": {}}]})", "/objects/0/children", "must be a list"},
+        {"ChildrenNotAList", R"({"objects": [{"name": "A", "children": {}}]})", "/objects/0/children",
+         "must be a list"},
         {"DeepChildError",
          R"({"objects": [{"name": "A", "children": [{"name": "B", "children": [{"name": "C", "components": [{"type": "Probe", "fields": {"speed": "fast"}}]}]}]}]})",
          "/objects/0/children/0/children/0/components/0/fields/speed", "expected a number"},
-        {"UnknownPrefab", R"({"objects": [{"prefab": "Ghost"}]})", "/objects/0/prefab", "no prefab \"Ghost\""},
-        {"PrefabLeavingFolder", R"({"objects": [{"prefab": "../scenes/Fixture"}]})", "/objects/0/prefab", "leaves"},
-        {"InstanceKey", R"({"objects": [{"prefab": "Passenger", "fields": {}}]})", "/objects/0/fields", "unknown key"},
-        {"OverrideChildMissing", R"({"objects": [{"prefab": "Passenger", "overrides": {"children": {"Bubbel": {}}}}]})",
+        {"UnknownPrefab", R"({"objects": [{"prefab": "Ghost"}]})", "/objects/0/prefab",
+         "no prefab \"Ghost\""},
+        {"PrefabLeavingFolder", R"({"objects": [{"prefab": "../scenes/Fixture"}]})", "/objects/0/prefab",
+         "leaves"},
+        {"InstanceKey", R"({"objects": [{"prefab": "Passenger", "fields": {}}]})", "/objects/0/fields",
+         "unknown key"},
+        {"OverrideChildMissing",
+         R"({"objects": [{"prefab": "Passenger", "overrides": {"children": {"Bubbel": {}}}}]})",
          "/objects/0/overrides/children/Bubbel", "no object \"Bubbel\""},
         {"OverrideComponentMissing",
          R"({"objects": [{"prefab": "Passenger", "overrides": {"components": {"BoxCollider": {}}}}]})",
@@ -316,8 +334,8 @@ std::vector<BadScene> BadScenes() {
         {"OverrideRelativeMissing",
          R"({"objects": [{"prefab": "Passenger", "overrides": {"components": {"Probe": {"fields": {"target": "./Nope"}}}}}]})",
          "/objects/0/overrides/components/Probe/fields/target", "no object \"./Nope\""},
-        {"ErrorInsidePrefab", R"({"objects": [{"name": "A"}, {"prefab": "Broken"}]})", "/components/0/fields/count",
-         "expected an integer", "prefabs/Broken.json"},
+        {"ErrorInsidePrefab", R"({"objects": [{"name": "A"}, {"prefab": "Broken"}]})",
+         "/components/0/fields/count", "expected an integer", "prefabs/Broken.json"},
         {"PrefabContainsItself", R"({"objects": [{"prefab": "Loop"}]})", "/children/0/prefab",
          "contains an instance of itself", "prefabs/Loop.json"},
         {"TooDeep", std::string(300, '[') + std::string(300, ']'), "", "nest more than"},

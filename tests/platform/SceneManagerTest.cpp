@@ -22,8 +22,9 @@ protected:
         Keeper::instance.Reset();
         scenes = std::make_unique<SceneManager>(world, SceneLoader(CABINORA_TEST_DATA),
                                                 BuildList::Read(CABINORA_TEST_DATA));
-        listener = scenes->AddSceneLoadedListener(
-            [this](const Scene& s, LoadSceneMode m) { loaded.push_back(s.name + " " + LoadSceneModeName(m)); });
+        listener = scenes->AddSceneLoadedListener([this](const Scene& s, LoadSceneMode m) {
+            loaded.push_back(s.name + " " + LoadSceneModeName(m));
+        });
     }
 
     // A load asked for between ticks, carried out as the main loop would.
@@ -44,7 +45,9 @@ protected:
         scenes->Update();
     }
 
-    bool Has(const std::string& call) { return std::find(Calls().begin(), Calls().end(), call) != Calls().end(); }
+    bool Has(const std::string& call) {
+        return std::find(Calls().begin(), Calls().end(), call) != Calls().end();
+    }
 
     World world;
     std::unique_ptr<SceneManager> scenes;
@@ -69,7 +72,9 @@ TEST_F(SceneManagerTest, ListenersRunAfterAwakeAndBeforeStart) {
     scenes->RemoveSceneLoadedListener(listener);
     scenes->AddSceneLoadedListener([](const Scene&, LoadSceneMode) { Calls().push_back("loaded"); });
     Load(0);
-    auto at = [](const std::string& c) { return std::find(Calls().begin(), Calls().end(), c) - Calls().begin(); };
+    auto at = [](const std::string& c) {
+        return std::find(Calls().begin(), Calls().end(), c) - Calls().begin();
+    };
     EXPECT_LT(at("OnEnable Menu"), at("loaded"));
     world.Tick();
     EXPECT_LT(at("loaded"), at("Start Menu"));
@@ -135,9 +140,11 @@ TEST_F(SceneManagerTest, RefusedSceneKeepsTheCurrentOneRunning) {
 
     std::string error;
     EXPECT_FALSE(scenes->LoadSceneNow(*scenes->buildList().ByName("Broken"), &error));
-    EXPECT_NE(error.find("Broken.json /objects/1/components/0/fields/worldCamera"), std::string::npos) << error;
+    EXPECT_NE(error.find("Broken.json /objects/1/components/0/fields/worldCamera"), std::string::npos)
+        << error;
     EXPECT_NE(error.find("\"Fine\" has no child \"Missing\""), std::string::npos) << error;
-    EXPECT_EQ(log.Find(LogLevel::Error, "Broken.json", "/objects/1/components/0/fields/worldCamera").size(), 1u);
+    EXPECT_EQ(log.Find(LogLevel::Error, "Broken.json", "/objects/1/components/0/fields/worldCamera").size(),
+              1u);
 
     // The same through the ordinary request.
     EXPECT_TRUE(Load(2));
@@ -197,7 +204,8 @@ TEST_F(SceneManagerTest, RefusedBackgroundLoadEndsFailedAndChangesNothing) {
     EXPECT_TRUE(op->isDone());
     EXPECT_TRUE(op->failed());
     EXPECT_LT(op->progress(), 0.9f);
-    EXPECT_NE(op->error().find("/objects/1/components/0/fields/worldCamera"), std::string::npos) << op->error();
+    EXPECT_NE(op->error().find("/objects/1/components/0/fields/worldCamera"), std::string::npos)
+        << op->error();
     EXPECT_EQ(scenes->GetActiveScene().name, "Start");
     EXPECT_NE(world.Find("Menu"), nullptr);
     EXPECT_EQ(log.Count(LogLevel::Error), 1u);
@@ -218,7 +226,8 @@ TEST_F(SceneManagerTest, LoadAskedForByAListenerFollowsTheLoadInProgress) {
 TEST_F(SceneManagerTest, AListenerMayRemoveAnotherDuringTheCall) {
     int second = 0;
     int secondHandle = 0;
-    scenes->AddSceneLoadedListener([&](const Scene&, LoadSceneMode) { scenes->RemoveSceneLoadedListener(secondHandle); });
+    scenes->AddSceneLoadedListener(
+        [&](const Scene&, LoadSceneMode) { scenes->RemoveSceneLoadedListener(secondHandle); });
     secondHandle = scenes->AddSceneLoadedListener([&](const Scene&, LoadSceneMode) { ++second; });
     Load(0);
     EXPECT_EQ(second, 0);
@@ -233,7 +242,9 @@ struct BadList {
     std::string message;
 };
 
-void PrintTo(const BadList& b, std::ostream* os) { *os << b.name; }
+void PrintTo(const BadList& b, std::ostream* os) {
+    *os << b.name;
+}
 
 class BuildListRefusal : public ::testing::TestWithParam<BadList> {};
 
@@ -254,17 +265,22 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadList{"NoIndexZero", R"({"scenes": [{"index": 1, "name": "Start"}]})", "/scenes", "build index 0"},
         BadList{"Empty", R"({"scenes": []})", "/scenes", "build index 0"},
-        BadList{"DuplicateIndex", R"({"scenes": [{"index": 0, "name": "Start"}, {"index": 0, "name": "Next"}]})",
+        BadList{"DuplicateIndex",
+                R"({"scenes": [{"index": 0, "name": "Start"}, {"index": 0, "name": "Next"}]})",
                 "/scenes/1/index", "listed twice"},
-        BadList{"DuplicateName", R"({"scenes": [{"index": 0, "name": "Start"}, {"index": 1, "name": "Start"}]})",
+        BadList{"DuplicateName",
+                R"({"scenes": [{"index": 0, "name": "Start"}, {"index": 1, "name": "Start"}]})",
                 "/scenes/1/name", "listed twice"},
-        BadList{"MissingFile", R"({"scenes": [{"index": 0, "name": "Nowhere"}]})", "/scenes/0/file", "does not exist"},
+        BadList{"MissingFile", R"({"scenes": [{"index": 0, "name": "Nowhere"}]})", "/scenes/0/file",
+                "does not exist"},
         BadList{"FileLeavesFolder", R"({"scenes": [{"index": 0, "name": "S", "file": "../build.json"}]})",
                 "/scenes/0/file", "leaves"},
-        BadList{"AbsoluteFile", R"({"scenes": [{"index": 0, "name": "S", "file": "/etc/passwd"}]})", "/scenes/0/file",
-                "absolute"},
-        BadList{"NegativeIndex", R"({"scenes": [{"index": -1, "name": "Start"}]})", "/scenes/0/index", "whole number"},
-        BadList{"TextIndex", R"({"scenes": [{"index": "0", "name": "Start"}]})", "/scenes/0/index", "whole number"},
+        BadList{"AbsoluteFile", R"({"scenes": [{"index": 0, "name": "S", "file": "/etc/passwd"}]})",
+                "/scenes/0/file", "absolute"},
+        BadList{"NegativeIndex", R"({"scenes": [{"index": -1, "name": "Start"}]})", "/scenes/0/index",
+                "whole number"},
+        BadList{"TextIndex", R"({"scenes": [{"index": "0", "name": "Start"}]})", "/scenes/0/index",
+                "whole number"},
         BadList{"NoName", R"({"scenes": [{"index": 0}]})", "/scenes/0/name", "needs a \"name\""},
         BadList{"UnknownKey", R"({"scenes": [{"index": 0, "name": "Start", "path": "x"}]})", "/scenes/0/path",
                 "unknown key"},
