@@ -8,6 +8,7 @@
 #include "app/AutomationServer.h"
 #include "app/GameHost.h"
 #include "app/HeadlessRunner.h"
+#include "app/SimCommand.h"
 #include "platform/DataFolder.h"
 #include "platform/Random.h"
 #include "platform/SceneError.h"
@@ -36,6 +37,9 @@ int RunHeadless(GameHost& host, AutomationServer& server, const ProgramOptions& 
 }  // namespace
 
 int RunProgram(int argc, char** argv) {
+    // The flight simulator has its own options (SimCommand.h).
+    if (argc > 1 && std::string(argv[1]) == "sim") return RunSimCommand(argc, argv);
+    if (argc > 1 && std::string(argv[1]) == "sim-flight") return RunSimFlightCommand(argc, argv);
     ProgramOptions o;
     CLI::App cli{"Cabinora: serve the passengers of an airliner cabin before their patience runs out."};
     cli.add_flag("--headless", o.headless, "Run without a window, answering automation requests (JSON Lines)");

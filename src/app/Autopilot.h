@@ -1,0 +1,68 @@
+#pragma once
+// A bot that plays one flight the way a player does. It reads only what is on screen (who is
+// calling and whose order was taken, the order list, the tray and queue counts, the galley list,
+// the bars and panels) and acts only through the player's inputs: the virtual axes "Horizontal" /
+// "Vertical" for walking, a pointer press to dismiss the objective panel, and Button::Click on
+// visible buttons (galley slots, serve, the offers of the result panels).
+//
+// Call BeforeTick() once before every World tick.
+#include <cstdint>
+#include <random>
+
+#include "platform/MathTypes.h"
+#include "platform/Ref.h"
+
+namespace cab {
+class World;
+class SceneObject;
+}  // namespace cab
+class CustomerBehavior;
+
+namespace cab::app {
+
+struct AutopilotSkill {
+    float reactionSeconds = 0.35f;  // pause between two decisions (taps, clicks, new targets)
+    float walkShare = 1.0f;         // share of the full stick deflection used for walking
+    bool planning = true;           // nearest call first and taken orders batched; else first seen
+
+    // 0 = a distracted beginner, 1 = an expert; 0.7 is the default player.
+    static AutopilotSkill FromLevel(float x);
+};
+
+class Autopilot {
+public:
+    Autopilot(World& world, AutopilotSkill skill, std::uint64_t seed);
+
+    void BeforeTick();
+
+    // The flight's result panel is up (or its flags are set).
+    bool Finished() const { return finished_; }
+
+private:
+    struct Target {
+        Ref<SceneObject> object;
+        Ref<CustomerBehavior> who;
+        bool serve = false;
+    };
+
+    bool Ready() const { return gameTime_ >= nextAction_; }
+    void Acted();
+    bool HandlePanels();
+    void PrepareItems();
+    void ChooseTarget();
+    void Walk();
+    static bool Visible(const SceneObject* o);
+
+    World& world_;
+    AutopilotSkill skill_;
+    std::mt19937_64 rng_;
+    double gameTime_ = 0;
+    double nextAction_ = 0;
+    bool pointerDown_ = false;
+    bool finished_ = false;
+    Target target_;
+    double atTargetSince_ = -1;
+    double backOffUntil_ = -1;
+};
+
+}  // namespace cab::app

@@ -1,0 +1,137 @@
+#include "app/SimFlight.h"
+
+#include <chrono>
+#include <exception>
+#include <vector>
+
+#include "app/GameHost.h"
+#include "platform/Input.h"
+#include "platform/Random.h"
+#include "platform/SceneObject.h"
+#include "platform/Time.h"
+#include "platform/World.h"
+#include "progression/EXPManager.h"
+#include "progression/LevelManager.h"
+#include "service/CustomerBehavior.h"
+#include "service/FlightTimeManager.h"
+#include "service/PSMeterManagement.h"
+#include "state/ConstantClass.h"
+
+namespace cab::app {
+
+Json FlightResult::ToJson() const {
+    return Json{{"completed", completed}, {"failed", failed},           {"timedOut", timedOut},
+                {"stars", stars},         {"served", served},           {"expired", expired},
+                {"coins", coins},         {"experience", experience},   {"panic", panic},
+                {"ticks", ticks},         {"gameSeconds", gameSeconds}, {"wallSeconds", wallSeconds},
+                {"error", error}};
+}
+
+FlightResult FlightResult::FromJson(const Json& j) {
+    FlightResult r;
+    r.completed = j.value("completed", false);
+    r.failed = j.value("failed", false);
+    r.timedOut = j.value("timedOut", false);
+    r.stars = j.value("stars", 0);
+    r.served = j.value("served", 0);
+    r.expired = j.value("expired", 0);
+    r.coins = j.value("coins", 0);
+    r.experience = j.value("experience", 0);
+    r.panic = j.value("panic", 0.0f);
+    r.ticks = j.value("ticks", 0L);
+    r.gameSeconds = j.value("gameSeconds", 0.0);
+    r.wallSeconds = j.value("wallSeconds", 0.0);
+    r.error = j.value("error", std::string());
+    return r;
+}
+
+namespace {
+
+// Experience as a total, so that a level-up (points back to 0) still counts what was earned.
+struct ExperienceWatch {
+    int lastXP = -1, lastNeed = 0, gained = 0;
+    void Sample() {
+        EXPManager* xp = EXPManager::instance.Get();
+        if (!xp) return;
+        if (lastXP >= 0)
+            gained += xp->CurrentXP >= lastXP ? xp->CurrentXP - lastXP : lastNeed - lastXP + xp->CurrentXP;
+        lastXP = xp->CurrentXP;
+        lastNeed = xp->LevelUpXP;
+    }
+};
+
+}  // namespace
+
+FlightResult RunFlight(const FlightSpec& spec, const std::function<void(GameHost&)>& onTick) {
+    FlightResult r;
+    const auto wallStart = std::chrono::steady_clock::now();
+    try {
+        ConstantClass::ResetToInitial();
+        Time::timeScale = 1.0f;
+        Random::Seed(spec.seed);
+        HostOptions ho;
+        ho.contentDir = spec.contentDir;
+        ho.manualClock = true;
+        GameHost host(ho);
+        // The flight is picked in the menu; the level travels in ConstantClass alone.
+        ConstantClass::LevelNumber = spec.level;
+        std::string error;
+        if (!host.LoadScene("GamePlay", &error)) {
+            r.error = error;
+            return r;
+        }
+        Autopilot pilot(host.world(), spec.skill, spec.seed ^ 0x9e3779b97f4a7c15ull);
+        const int startCoins = ConstantClass::TotalAmountCoins;
+        int coinsAfterStart = -1;
+        ExperienceWatch xp;
+        struct Seen {
+            Ref<CustomerBehavior> who;
+            int state;
+        };
+        std::vector<Seen> seen;
+        const long maxTicks = static_cast<long>(spec.maxGameSeconds / Time::kTickSeconds);
+        long afterFinish = 0;
+        for (; r.ticks < maxTicks; ++r.ticks) {
+            pilot.BeforeTick();
+            host.Tick();
+            r.gameSeconds += Time::deltaTime;
+            if (onTick) onTick(host);
+            // The coin balance is loaded from the saved key when the flight starts.
+            if (coinsAfterStart < 0 && r.ticks >= 1) coinsAfterStart = ConstantClass::TotalAmountCoins;
+            xp.Sample();
+            if (seen.empty() || r.ticks % 600 == 0) {
+                for (SceneObject* o : host.world().FindAllWithComponent(ClassOf<CustomerBehavior>(), false)) {
+                    Ref<CustomerBehavior> c(o->GetComponent<CustomerBehavior>());
+                    bool known = false;
+                    for (const Seen& s : seen) known = known || s.who == c;
+                    if (!known) seen.push_back({c, c->CurrentStateID});
+                }
+            }
+            for (Seen& s : seen) {
+                CustomerBehavior* c = s.who.Get();
+                if (!c || c->CurrentStateID == s.state) continue;
+                if (c->CurrentStateID == 3) ++r.served;
+                if (c->CurrentStateID == 4) ++r.expired;
+                s.state = c->CurrentStateID;
+            }
+            // A few more ticks after the result panel, so that its payouts are in.
+            if (pilot.Finished() && ++afterFinish > 120) break;
+        }
+        r.completed = ConstantClass::isLevelCompleted;
+        r.failed = ConstantClass::isLevelFailed;
+        r.timedOut = !r.completed && !r.failed;
+        if (FlightTimeManager* ft = FlightTimeManager::Instance.Get()) r.stars = ft->stars;
+        if (LevelManager* lm = LevelManager::instance.Get()) r.stars = std::max(r.stars, lm->stars);
+        if (r.failed) r.stars = 0;
+        if (PSMeterManagement* m = PSMeterManagement::instance.Get()) r.panic = m->Panic();
+        r.coins = ConstantClass::TotalAmountCoins - (coinsAfterStart >= 0 ? coinsAfterStart : startCoins);
+        r.experience = xp.gained;
+        Input::Reset();
+    } catch (const std::exception& e) {
+        r.error = e.what();
+    }
+    r.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    return r;
+}
+
+}  // namespace cab::app

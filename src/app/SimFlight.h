@@ -1,0 +1,45 @@
+#pragma once
+// One headless flight of the GamePlay scene played by the Autopilot, and what came of it.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "app/Autopilot.h"
+#include "platform/Json.h"
+
+namespace cab::app {
+
+class GameHost;
+
+struct FlightSpec {
+    int level = 0;
+    std::uint64_t seed = 1;
+    AutopilotSkill skill;
+    std::string contentDir;        // empty: the default content folder
+    double maxGameSeconds = 1200;  // a flight that never ends is cut off (and reported so)
+};
+
+struct FlightResult {
+    bool completed = false;
+    bool failed = false;
+    bool timedOut = false;
+    int stars = 0;
+    int served = 0;
+    int expired = 0;
+    int coins = 0;       // balance change over the flight
+    int experience = 0;  // points gained, level-ups included
+    float panic = 0;     // the panic bar at the end
+    long ticks = 0;
+    double gameSeconds = 0;
+    double wallSeconds = 0;
+    std::string error;  // set when the flight could not run
+
+    Json ToJson() const;
+    static FlightResult FromJson(const Json& j);
+};
+
+// Runs in this process: the data folder must already point where this flight may write.
+// `onTick`, when set, sees the host after every tick (invariant checks).
+FlightResult RunFlight(const FlightSpec& spec, const std::function<void(GameHost&)>& onTick = {});
+
+}  // namespace cab::app
