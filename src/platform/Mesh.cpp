@@ -1,5 +1,6 @@
 #include "platform/Mesh.h"
 
+#include <cctype>
 #include <cmath>
 #include <numbers>
 
@@ -141,11 +142,39 @@ AssetRef<Mesh> Mesh::Quad() {
     return m;
 }
 
+namespace {
+
+// "Group/Name" (two or more segments of letters, digits and '_'): a generated model's name.
+bool IsModelName(std::string_view name) {
+    size_t segments = 0;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find('/', start);
+        if (end == std::string_view::npos) end = name.size();
+        if (end == start) return false;
+        for (char c : name.substr(start, end - start))
+            if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
+        ++segments;
+        start = end + 1;
+    }
+    return segments >= 2;
+}
+
+}  // namespace
+
 AssetRef<Mesh> Mesh::Builtin(std::string_view path) {
     if (path == "builtin:box") return Box();
     if (path == "builtin:cylinder") return Cylinder();
     if (path == "builtin:sphere") return Sphere();
     if (path == "builtin:quad") return Quad();
+    constexpr std::string_view kPrefix = "builtin:";
+    if (path.starts_with(kPrefix) && IsModelName(path.substr(kPrefix.size()))) {
+        // The front end draws the model by this path; the box keeps bounds meaningful without one.
+        auto m = std::make_shared<Mesh>(*Box());
+        m->name = std::string(path.substr(kPrefix.size()));
+        m->path = std::string(path);
+        return m;
+    }
     return nullptr;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // Triangle geometry. Content names the generated primitives "builtin:box", "builtin:cylinder",
 // "builtin:sphere" and "builtin:quad" (all one unit across, centred on the origin; the quad faces -z,
-// towards a camera looking along +z).
+// towards a camera looking along +z). A grouped name, "builtin:Group/Name" ("builtin:Cabin/Seat"),
+// names one of the front end's generated models: the front end draws it by that path, and without
+// a front end it is a unit box standing in for the model.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -30,7 +32,8 @@ public:
     static AssetRef<Mesh> Cylinder();
     static AssetRef<Mesh> Sphere();
     static AssetRef<Mesh> Quad();
-    // "builtin:box" and the others; nullptr for any other name.
+    // "builtin:box" and the others, or a generated model's stand-in ("builtin:Cabin/Seat": segments
+    // of letters, digits and '_'); nullptr for any other name.
     static AssetRef<Mesh> Builtin(std::string_view path);
 
     CAB_RECORD(Mesh) {

@@ -106,7 +106,9 @@ std::shared_ptr<const Asset> LoadAudio(std::string_view path, std::string& error
 
 std::shared_ptr<const Asset> LoadMesh(std::string_view path, std::string& error) {
     if (auto m = Mesh::Builtin(path)) return m;
-    error = "no such mesh (meshes are builtin:box, builtin:cylinder, builtin:sphere, builtin:quad)";
+    error =
+        "no such mesh (meshes are builtin:box, builtin:cylinder, builtin:sphere, builtin:quad and the "
+        "generated models, builtin:Group/Name)";
     return nullptr;
 }
 
