@@ -33,14 +33,16 @@ protected:
         cab::Screen::height = 720;
     }
 
-    LogSettings* Make(bool active = true) {
+    // A Ref: a later copy is gone by the time this returns.
+    cab::Ref<LogSettings> Make(bool active = true) {
         cab::SceneObject* o = world.CreateObject("LogSettings");
         o->SetActive(false);
         auto* s = o->AddComponent<LogSettings>();
         s->isActive = active;
+        cab::Ref<LogSettings> ref(s);
         o->SetActive(true);
         world.Tick();  // Start
-        return s;
+        return ref;
     }
 
     // One finger from `from` to `to`: began, moved, ended in three ticks.
@@ -62,7 +64,7 @@ TEST_F(LogSettingsTest, DragDistanceIsFifteenPercentOfTheScreenHeightInWholeNumb
 }
 
 TEST_F(LogSettingsTest, TouchEndingExactlyTheDragDistanceAwayIsATap) {
-    LogSettings* s = Make();
+    LogSettings* s = Make().Get();
     ASSERT_FLOAT_EQ(s->_dragDistance, 108.0f);
     cab::LogCapture log;
     Swipe({100, 100}, {208, 208});
@@ -76,7 +78,7 @@ TEST_F(LogSettingsTest, TouchEndingExactlyTheDragDistanceAwayIsATap) {
 }
 
 TEST_F(LogSettingsTest, RightwardSwipesCountToFiveThenWrapAndOthersReset) {
-    LogSettings* s = Make();
+    LogSettings* s = Make().Get();
     std::vector<int> counts;
     for (int i = 0; i < 6; ++i) {
         Swipe({10, 300}, {400, 320});
@@ -100,7 +102,7 @@ TEST_F(LogSettingsTest, RightwardSwipesCountToFiveThenWrapAndOthersReset) {
 }
 
 TEST_F(LogSettingsTest, TwoFingersTrackNothing) {
-    LogSettings* s = Make();
+    LogSettings* s = Make().Get();
     cab::LogCapture log;
     cab::Input::FeedTouch(0, {50, 50}, cab::TouchPhase::Began);
     cab::Input::FeedTouch(1, {60, 60}, cab::TouchPhase::Began);
