@@ -16,18 +16,8 @@ bool Collider::Overlaps(const Collider& other) const {
     return cached_.Intersects(other.cached_);
 }
 
-Bounds BoxCollider::bounds() const {
-    const Transform& t = transform();
-    Matrix4 m = t.localToWorldMatrix();
-    Vector3 c = Vector3(m * glm::vec4(center, 1.0f));
-    Vector3 h = size * 0.5f;
-    // Extents of the rotated, scaled box along the world axes.
-    Vector3 e{0, 0, 0};
-    for (int axis = 0; axis < 3; ++axis) {
-        Vector3 col = Vector3(m[axis]) * h[axis];
-        e += glm::abs(col);
-    }
-    return {c - e, c + e};
+void BoxCollider::WriteBounds(Bounds& out) const {
+    transform().WorldBox(center, size * 0.5f, out.min, out.max);
 }
 
 Vector3 SphereCollider::worldCenter() const { return transform().TransformPoint(center); }
@@ -37,10 +27,10 @@ float SphereCollider::worldRadius() const {
     return radius * std::max({s.x, s.y, s.z});
 }
 
-Bounds SphereCollider::bounds() const {
+void SphereCollider::WriteBounds(Bounds& out) const {
     Vector3 c = worldCenter();
     float r = worldRadius();
-    return {c - Vector3(r), c + Vector3(r)};
+    out = {c - Vector3(r), c + Vector3(r)};
 }
 
 bool SphereCollider::Overlaps(const Collider& other) const {

@@ -29,7 +29,14 @@ public:
     Vector3 center{0, 0, 0};
 
     // World-space bounding box.
-    virtual Bounds bounds() const = 0;
+    Bounds bounds() const {
+        Bounds b;
+        WriteBounds(b);
+        return b;
+    }
+    // The same, written in place: the trigger step keeps them per collider, and a returned box
+    // copied on would cost a stall per collider per tick.
+    virtual void WriteBounds(Bounds& out) const = 0;
     // Exact overlap test against another collider whose bounds intersect this one's.
     virtual bool Overlaps(const Collider& other) const;
 
@@ -51,14 +58,14 @@ private:
 class BoxCollider final : public Collider {
 public:
     Vector3 size{1, 1, 1};
-    Bounds bounds() const override;
+    void WriteBounds(Bounds& out) const override;
     CAB_COMPONENT(BoxCollider, Collider) { t.Field("size", &BoxCollider::size); }
 };
 
 class SphereCollider final : public Collider {
 public:
     float radius = 0.5f;
-    Bounds bounds() const override;
+    void WriteBounds(Bounds& out) const override;
     Vector3 worldCenter() const;
     float worldRadius() const;
     bool Overlaps(const Collider& other) const override;

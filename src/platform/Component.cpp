@@ -10,7 +10,6 @@ void Component::Reflect(TypeBuilder<Component>& t) {
     t.Property("enabled", &Component::IsEnabled, &Component::SetEnabled);
 }
 
-Transform& Component::transform() const { return owner_->transform(); }
 const std::string& Component::tag() const { return owner_->tag; }
 bool Component::CompareTag(std::string_view t) const { return owner_->tag == t; }
 

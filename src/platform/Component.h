@@ -45,7 +45,7 @@ public:
     virtual void OnGUI() {}
 
     SceneObject& gameObject() const { return *owner_; }
-    Transform& transform() const;
+    Transform& transform() const { return *transform_; }
     const std::string& tag() const;
     bool CompareTag(std::string_view t) const;
 
@@ -79,6 +79,7 @@ private:
     friend class SceneObject;
     friend class World;
     SceneObject* owner_ = nullptr;
+    Transform* transform_ = nullptr;  // the owner's, kept here: read by nearly every Update
     bool enabled_ = true;
     bool awoken_ = false;
     bool live_ = false;  // OnEnable ran and OnDisable has not yet

@@ -33,6 +33,7 @@ Component* SceneObject::AddComponent(const ClassInfo& type) {
     auto c = type.create();
     Component* raw = c.get();
     raw->owner_ = this;
+    raw->transform_ = transform_;
     components_.push_back(std::move(c));
     World* w = World::TryCurrent();
     if (!w) return raw;

@@ -1,6 +1,9 @@
 #include "platform/Transform.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/Debug.h"
@@ -76,10 +79,84 @@ Transform* Transform::Find(std::string_view childPath) const {
     return const_cast<Transform*>(cur);
 }
 
-Matrix4 Transform::localToWorldMatrix() const {
-    Matrix4 local = glm::translate(Matrix4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
-                    glm::scale(Matrix4(1.0f), localScale);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
+namespace {
+uint64_t g_lastWorldVersion = 0;
+uint64_t g_lastReadOnlyPass = 0;
+uint64_t g_readOnlyPass = 0;  // the pass under way, 0 when none
+
+// Four floats in one register. The few matrix sums run for every collider every tick are written
+// on these (a GCC/Clang vector extension): glm's own code stays scalar here.
+using Float4 = float __attribute__((vector_size(16)));
+using Int4 = int32_t __attribute__((vector_size(16)));
+Float4 Load(const glm::vec4& v) {
+    return std::bit_cast<Float4>(v);
+}
+Float4 Abs(Float4 v) {
+    return std::bit_cast<Float4>(std::bit_cast<Int4>(v) & 0x7fffffff);
+}
+Vector3 ToVector3(Float4 v) {
+    return {v[0], v[1], v[2]};
+}
+// m * (p, 1)
+Float4 MulPoint(const Matrix4& m, const Vector3& p) {
+    return Load(m[0]) * p.x + Load(m[1]) * p.y + Load(m[2]) * p.z + Load(m[3]);
+}
+
+// Bit for bit, without a branch per float (a NaN equals itself, which is right for a cache).
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    using Words = std::array<uint32_t, sizeof(T) / 4>;
+    static_assert(sizeof(T) % 4 == 0);
+    Words x = std::bit_cast<Words>(a), y = std::bit_cast<Words>(b);
+    uint32_t diff = 0;
+    for (size_t i = 0; i < x.size(); ++i) diff |= x[i] ^ y[i];
+    return diff == 0;
+}
+}  // namespace
+
+Transform::ReadOnlyPass::ReadOnlyPass() : outer_(g_readOnlyPass) {
+    g_readOnlyPass = ++g_lastReadOnlyPass;
+}
+Transform::ReadOnlyPass::~ReadOnlyPass() {
+    g_readOnlyPass = outer_;
+}
+
+const Transform::WorldPose& Transform::CachedWorld() const {
+    // Called for every collider every tick: the check stays small, the rebuild is out of line.
+    WorldPose& w = world_;
+    if (g_readOnlyPass != 0 && w.checkedInPass == g_readOnlyPass) return w;
+    uint64_t parentVersion = parent_ ? parent_->CachedWorld().version : 0;
+    w.checkedInPass = g_readOnlyPass;
+    if (w.version != 0 && w.parent == parent_ && w.parentVersion == parentVersion &&
+        SameBits(w.position, localPosition) & SameBits(w.rotation, localRotation) &
+            SameBits(w.scale, localScale))
+        return w;
+    return Rebuild(parentVersion);
+}
+
+const Transform::WorldPose& Transform::Rebuild(uint64_t parentVersion) const {
+    WorldPose& w = world_;
+    bool sameFrame = w.version != 0 && w.parent == parent_ && w.parentVersion == parentVersion;
+    if (sameFrame && SameBits(w.rotation, localRotation) && SameBits(w.scale, localScale)) {
+        // Only moved, the common case: the rotation and scale columns stand.
+        w.matrix[3] = parent_ ? std::bit_cast<glm::vec4>(MulPoint(parent_->world_.matrix, localPosition))
+                              : glm::vec4(localPosition, 1.0f);
+    } else {
+        // Translation * rotation * scale, built directly rather than as three 4x4 products.
+        Matrix4 local = glm::mat4_cast(localRotation);
+        local[0] *= localScale.x;
+        local[1] *= localScale.y;
+        local[2] *= localScale.z;
+        local[3] = glm::vec4(localPosition, 1.0f);
+        w.matrix = parent_ ? parent_->world_.matrix * local : local;
+        w.rotation = localRotation;
+        w.scale = localScale;
+        w.parent = parent_;
+        w.parentVersion = parentVersion;
+    }
+    w.position = localPosition;
+    w.version = ++g_lastWorldVersion;
+    return w;
 }
 
 Vector3 Transform::position() const {
@@ -124,7 +201,16 @@ void Transform::LookAt(const Vector3& target, const Vector3& worldUp) {
 }
 
 Vector3 Transform::TransformPoint(const Vector3& local) const {
-    return Vector3(localToWorldMatrix() * glm::vec4(local, 1.0f));
+    return ToVector3(MulPoint(CachedWorld().matrix, local));
+}
+
+void Transform::WorldBox(const Vector3& center, const Vector3& halfSize, Vector3& min, Vector3& max) const {
+    const Matrix4& m = CachedWorld().matrix;
+    Float4 c = MulPoint(m, center);
+    Float4 e = Abs(Load(m[0])) * std::fabs(halfSize.x) + Abs(Load(m[1])) * std::fabs(halfSize.y) +
+               Abs(Load(m[2])) * std::fabs(halfSize.z);
+    min = ToVector3(c - e);
+    max = ToVector3(c + e);
 }
 
 }  // namespace cab

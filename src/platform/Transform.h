@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale relative to the parent, and the ordered list of children.
 // Every SceneObject has exactly one, as its first component.
+#include <cstdint>
 #include <vector>
 
 #include "platform/Component.h"
@@ -26,7 +27,10 @@ public:
     bool IsChildOf(const Transform& other) const;
     Transform* Find(std::string_view childPath) const;  // "A/B" below this transform
 
-    Matrix4 localToWorldMatrix() const;
+    // Kept from read to read until the local pose or an ancestor's changes; since the local fields
+    // are written directly, each read compares them with the ones the matrix was made from. Not
+    // for other threads: the loop's thread reads and writes transforms.
+    Matrix4 localToWorldMatrix() const { return CachedWorld().matrix; }
     Vector3 position() const;
     void SetPosition(const Vector3& world);
     Quaternion rotation() const;
@@ -42,6 +46,21 @@ public:
     void Translate(const Vector3& delta);  // in world space
     void LookAt(const Vector3& worldTarget, const Vector3& worldUp = {0, 1, 0});
     Vector3 TransformPoint(const Vector3& local) const;
+    // The world-axis box around a box given in this transform's space by its centre and half size.
+    void WorldBox(const Vector3& center, const Vector3& halfSize, Vector3& min, Vector3& max) const;
+
+    // While one lives, the engine promises that no transform changes (no game code runs): each
+    // transform is then checked against its fields once, not once per read of it or a child.
+    class ReadOnlyPass {
+    public:
+        ReadOnlyPass();
+        ~ReadOnlyPass();
+        ReadOnlyPass(const ReadOnlyPass&) = delete;
+        ReadOnlyPass& operator=(const ReadOnlyPass&) = delete;
+
+    private:
+        uint64_t outer_;
+    };
 
     CAB_COMPONENT(Transform, Component) {
         t.Field("localPosition", &Transform::localPosition);
@@ -54,8 +73,22 @@ public:
 private:
     friend class World;
     friend class SceneObject;
+    struct WorldPose {
+        Vector3 position{0, 0, 0};
+        Quaternion rotation{1, 0, 0, 0};
+        Vector3 scale{1, 1, 1};
+        const Transform* parent = nullptr;
+        uint64_t parentVersion = 0;
+        uint64_t version = 0;  // unique per computed matrix (0: none yet), so children can tell
+        uint64_t checkedInPass = 0;
+        Matrix4 matrix{1.0f};
+    };
+    const WorldPose& CachedWorld() const;
+    [[gnu::noinline]] const WorldPose& Rebuild(uint64_t parentVersion) const;
+
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    mutable WorldPose world_;
 };
 
 }  // namespace cab

@@ -18,6 +18,14 @@ bool HasBody(const Collider& c) {
 }
 }  // namespace
 
+TriggerSystem::TriggerSystem() {
+    // The overlap lists are swapped every tick, so both need the room from the start; otherwise
+    // each reaches the working size on its own, at some later tick.
+    current_.reserve(64);
+    previous_.reserve(64);
+    events_.reserve(128);
+}
+
 void TriggerSystem::Register(Collider& c) {
     if (c.systemIndex_ >= 0) return;
     c.systemIndex_ = static_cast<int>(colliders_.size());
@@ -72,23 +80,36 @@ void TriggerSystem::RefreshBodies() {
     bodiesDirty_ = false;
 }
 
+void TriggerSystem::TestPair(Collider& d, Collider& o) {
+    if (!d.isTrigger && !o.isTrigger) return;
+    if (&o.gameObject() == &d.gameObject()) return;
+    if (!d.cached_.Intersects(o.cached_) || !d.Overlaps(o)) return;
+    current_.push_back(d.GetId().index < o.GetId().index ? Pair{Ref<Collider>(&d), Ref<Collider>(&o)}
+                                                         : Pair{Ref<Collider>(&o), Ref<Collider>(&d)});
+}
+
 void TriggerSystem::Step() {
     if (bodiesDirty_) RefreshBodies();
-    for (Collider* c : colliders_) c->cached_ = c->bounds();
-
     previous_.swap(current_);
     current_.clear();
-    // Moving bodies against everything: seats never test against seats.
-    for (Collider* d : dynamic_) {
-        for (Collider* o : colliders_) {
-            if (o == d || (o->dynamic_ && o->GetId().index < d->GetId().index)) continue;  // dynamic pairs once
-            if (!d->isTrigger && !o->isTrigger) continue;
-            if (&o->gameObject() == &d->gameObject()) continue;
-            if (!d->cached_.Intersects(o->cached_) || !d->Overlaps(*o)) continue;
-            Pair p = d->GetId().index < o->GetId().index ? Pair{Ref<Collider>(d), Ref<Collider>(o)}
-                                                         : Pair{Ref<Collider>(o), Ref<Collider>(d)};
-            current_.push_back(p);
+    // Moving bodies against everything else, each other collider's bounds found and tested in one
+    // pass over it; seats never test against seats, and a solid collider only against a trigger.
+    {
+        Transform::ReadOnlyPass pass;  // no game code runs in here
+        bool anyTriggerBody = false;
+        for (Collider* d : dynamic_) {
+            d->WriteBounds(d->cached_);
+            anyTriggerBody |= d->isTrigger;
         }
+        if (!dynamic_.empty()) {
+            for (Collider* o : colliders_) {
+                if (o->dynamic_ || (!o->isTrigger && !anyTriggerBody)) continue;
+                o->WriteBounds(o->cached_);
+                for (Collider* d : dynamic_) TestPair(*d, *o);
+            }
+        }
+        for (size_t i = 0; i < dynamic_.size(); ++i)
+            for (size_t j = i + 1; j < dynamic_.size(); ++j) TestPair(*dynamic_[i], *dynamic_[j]);
     }
     std::sort(current_.begin(), current_.end());
 

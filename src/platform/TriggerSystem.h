@@ -13,6 +13,7 @@ class Collider;
 // Steady state allocates nothing: all lists keep their capacity.
 class TriggerSystem {
 public:
+    TriggerSystem();
     void Register(Collider& c);
     void Unregister(Collider& c);
     // `c` is about to be freed: buffered events that name it are delivered now, while it exists.
@@ -35,6 +36,7 @@ private:
         Ref<Collider> a, b;
     };
     void RefreshBodies();
+    void TestPair(Collider& body, Collider& other);
     void Deliver(const Event& e);
 
     std::vector<Collider*> colliders_;

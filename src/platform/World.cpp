@@ -74,6 +74,7 @@ SceneObject* World::CreateObject(std::string name, Transform* parent) {
     // The transform comes first and never runs lifecycle code of its own worth calling.
     auto t = std::make_unique<Transform>();
     t->owner_ = o;
+    t->transform_ = t.get();
     o->transform_ = t.get();
     o->components_.push_back(std::move(t));
     if (batchDepth_ > 0) {

@@ -21,6 +21,7 @@
 // callback outside a tick (an Awake while a scene is built, an OnDestroy), it waits until that
 // callback's caller is done, so no engine loop ever sees an object vanish under it.
 // There is one World at a time in a process; game code reaches it through World::Current().
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -130,6 +131,9 @@ private:
     void DestroyComponentNow(Component& c);
     void FreeObject(SceneObject& o);
     void CallSafely(const char* what, Component& c, void (Component::*fn)());
+    static void ReportFailure(const char* what, Component& c, const std::exception& e);
+    template <void (Component::*Call)()>
+    void RunPass(std::vector<Component*>& list, const char* what);
 
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<Transform*> roots_;
