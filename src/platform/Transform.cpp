@@ -27,7 +27,10 @@ int Transform::GetSiblingIndex() const {
 }
 
 void Transform::SetSiblingIndex(int index) {
-    if (!parent_) return;
+    if (!parent_) {
+        World::Current().SetRootIndex(*this, index);
+        return;
+    }
     auto& list = parent_->children_;
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
     index = std::clamp(index, 0, static_cast<int>(list.size()));
@@ -122,39 +125,41 @@ Transform::ReadOnlyPass::~ReadOnlyPass() {
 }
 
 const Transform::WorldPose& Transform::CachedWorld() const {
-    // Called for every collider every tick: the check stays small, the rebuild is out of line.
+    // Called for every collider every tick: the check stays small, the rebuilds are out of line.
     WorldPose& w = world_;
     if (g_readOnlyPass != 0 && w.checkedInPass == g_readOnlyPass) return w;
     uint64_t parentVersion = parent_ ? parent_->CachedWorld().version : 0;
     w.checkedInPass = g_readOnlyPass;
-    if (w.version != 0 && w.parent == parent_ && w.parentVersion == parentVersion &&
-        SameBits(w.position, localPosition) & SameBits(w.rotation, localRotation) &
-            SameBits(w.scale, localScale))
-        return w;
-    return Rebuild(parentVersion);
+    bool sameFrame = w.version != 0 && w.parent == parent_ && w.parentVersion == parentVersion;
+    bool sameShape = sameFrame & SameBits(w.rotation, localRotation) & SameBits(w.scale, localScale);
+    if (!sameShape) return Rebuild(parentVersion);
+    return SameBits(w.position, localPosition) ? w : Moved();
+}
+
+const Transform::WorldPose& Transform::Moved() const {
+    // Only moved, the common case: the rotation and scale columns stand.
+    WorldPose& w = world_;
+    w.matrix[3] = parent_ ? std::bit_cast<glm::vec4>(MulPoint(parent_->world_.matrix, localPosition))
+                          : glm::vec4(localPosition, 1.0f);
+    w.position = localPosition;
+    w.version = ++g_lastWorldVersion;
+    return w;
 }
 
 const Transform::WorldPose& Transform::Rebuild(uint64_t parentVersion) const {
+    // Translation * rotation * scale, built directly rather than as three 4x4 products.
     WorldPose& w = world_;
-    bool sameFrame = w.version != 0 && w.parent == parent_ && w.parentVersion == parentVersion;
-    if (sameFrame && SameBits(w.rotation, localRotation) && SameBits(w.scale, localScale)) {
-        // Only moved, the common case: the rotation and scale columns stand.
-        w.matrix[3] = parent_ ? std::bit_cast<glm::vec4>(MulPoint(parent_->world_.matrix, localPosition))
-                              : glm::vec4(localPosition, 1.0f);
-    } else {
-        // Translation * rotation * scale, built directly rather than as three 4x4 products.
-        Matrix4 local = glm::mat4_cast(localRotation);
-        local[0] *= localScale.x;
-        local[1] *= localScale.y;
-        local[2] *= localScale.z;
-        local[3] = glm::vec4(localPosition, 1.0f);
-        w.matrix = parent_ ? parent_->world_.matrix * local : local;
-        w.rotation = localRotation;
-        w.scale = localScale;
-        w.parent = parent_;
-        w.parentVersion = parentVersion;
-    }
+    Matrix4 local = glm::mat4_cast(localRotation);
+    local[0] *= localScale.x;
+    local[1] *= localScale.y;
+    local[2] *= localScale.z;
+    local[3] = glm::vec4(localPosition, 1.0f);
+    w.matrix = parent_ ? parent_->world_.matrix * local : local;
     w.position = localPosition;
+    w.rotation = localRotation;
+    w.scale = localScale;
+    w.parent = parent_;
+    w.parentVersion = parentVersion;
     w.version = ++g_lastWorldVersion;
     return w;
 }

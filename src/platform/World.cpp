@@ -403,6 +403,15 @@ void World::RefreshHierarchy(SceneObject& o, bool parentActive) {
         RefreshHierarchy(o.transform_->children_[i]->gameObject(), o.activeInHierarchy_);
 }
 
+void World::SetRootIndex(Transform& root, int index) {
+    auto it = std::find(roots_.begin(), roots_.end(), &root);
+    if (it == roots_.end()) return;
+    roots_.erase(it);
+    index = std::clamp(index, 0, static_cast<int>(roots_.size()));
+    roots_.insert(roots_.begin() + index, &root);
+    orderDirty_ = true;
+}
+
 void World::RemoveRoot(Transform* t) {
     auto it = std::find(roots_.begin(), roots_.end(), t);
     if (it != roots_.end()) roots_.erase(it);

@@ -97,6 +97,7 @@ public:
     void OnEnabledChanged(Component& c);
     void OnHierarchyChanged(SceneObject& o, Transform* oldParent);
     void MarkOrderDirty() { orderDirty_ = true; }
+    void SetRootIndex(Transform& root, int index);
 
     // Held while the engine calls game code outside a tick: destroys asked for meanwhile are
     // carried out when the outermost scope closes.

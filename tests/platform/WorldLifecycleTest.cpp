@@ -304,6 +304,9 @@ TEST_F(WorldLifecycleTest, UpdateRunsInStableSceneOrder) {
     a1->SetActive(true);
     EXPECT_EQ(updates(), (Lines{"A.Update", "A1.Update", "A0.Update", "B1.Update", "B.Update"}))
         << "re-activation keeps the place";
+    b->transform().SetSiblingIndex(0);  // roots can be reordered too
+    EXPECT_EQ(b->transform().GetSiblingIndex(), 0);
+    EXPECT_EQ(updates(), (Lines{"B.Update", "A.Update", "A1.Update", "A0.Update", "B1.Update"}));
 }
 
 TEST_F(WorldLifecycleTest, LateUpdateComesAfterAllUpdatesAndAfterDelayedCallsAndRoutines) {
