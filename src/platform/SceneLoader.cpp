@@ -20,6 +20,11 @@ std::optional<std::filesystem::path> SceneLoader::Inside(const std::filesystem::
         error = "an empty name";
         return std::nullopt;
     }
+    // The system would cut the name at a NUL, after the checks below saw all of it.
+    if (relative.find('\0') != std::string_view::npos) {
+        error = "a name with a NUL character";
+        return std::nullopt;
+    }
     if (rel.is_absolute() || rel.has_root_name() || rel.has_root_directory()) {
         error =
             "\"" + std::string(relative) + "\" is an absolute path; names are relative to " + folder.string();

@@ -314,6 +314,8 @@ std::vector<BadScene> BadScenes() {
          "no prefab \"Ghost\""},
         {"PrefabLeavingFolder", R"({"objects": [{"prefab": "../scenes/Fixture"}]})", "/objects/0/prefab",
          "leaves"},
+        {"PrefabNameWithNul", R"({"objects": [{"prefab": "Passenger\u0000/../x"}]})", "/objects/0/prefab",
+         "NUL"},
         {"InstanceKey", R"({"objects": [{"prefab": "Passenger", "fields": {}}]})", "/objects/0/fields",
          "unknown key"},
         {"OverrideChildMissing",
