@@ -1,0 +1,117 @@
+// Autopilot flights over every level with random seeds, checking the flight's invariants after
+// every tick. CABINORA_SOAK_FLIGHTS sets the number of flights (a short run by default; the long
+// soak is 1000).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "app/GameHost.h"
+#include "app/SimFlight.h"
+#include "galley/TrayManager.h"
+#include "platform/DataFolder.h"
+#include "platform/Image.h"
+#include "platform/SceneObject.h"
+#include "platform/World.h"
+#include "progression/LevelManager.h"
+#include "service/CustomerBehavior.h"
+#include "service/PSMeterManagement.h"
+#include "service/PlayerOrderManagement.h"
+#include "service/UiReference.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using cab::app::FlightResult;
+using cab::app::FlightSpec;
+using cab::app::GameHost;
+
+int FlightCount() {
+    const char* env = std::getenv("CABINORA_SOAK_FLIGHTS");
+    return env && *env ? std::max(1, std::atoi(env)) : 20;
+}
+
+// Every fault of one tick, as text; empty when all hold.
+std::string CheckInvariants(GameHost&) {
+    std::string faults;
+    auto fault = [&](const std::string& f) { faults += f + "; "; };
+    if (PlayerOrderManagement* pom = PlayerOrderManagement::instance.Get()) {
+        for (size_t i = 0; i < pom->foodProduct.size(); ++i) {
+            const FoodProduct& p = pom->foodProduct[i];
+            if (p.ProductCount < 0) fault("tray count of item " + std::to_string(i) + " below 0");
+            if (p.HasProduct != (p.ProductCount > 0))
+                fault("tray flag of item " + std::to_string(i) + " disagrees");
+            if (cab::SceneObject* row = p.ItemInList.Get(); row && &row->transform().gameObject() != row)
+                fault("order row of item " + std::to_string(i) + " is not a live object");
+        }
+    }
+    if (TrayManager* tray = TrayManager::_instance.Get()) {
+        if (tray->UsedSlotsInTray < 0 || tray->UsedSlotsInTray > tray->TotalSlotsInTray)
+            fault("tray slots " + std::to_string(tray->UsedSlotsInTray) + " of " +
+                  std::to_string(tray->TotalSlotsInTray));
+    }
+    if (PSMeterManagement* m = PSMeterManagement::instance.Get()) {
+        if (!(m->Satisfaction() >= 0 && m->Satisfaction() <= 1))
+            fault("satisfaction " + std::to_string(m->Satisfaction()));
+        if (!(m->Panic() >= 0 && m->Panic() <= 1)) fault("panic " + std::to_string(m->Panic()));
+    }
+    if (UiReference* ui = UiReference::instance.Get()) {
+        for (const auto& line : ui->ordersList)
+            if (cab::SceneObject* o = line.Get(); o && !o->transform().parent())
+                fault("order list line without its list");
+    }
+    return faults;
+}
+
+TEST(AutopilotSoak, FlightsOverAllLevelsKeepTheirInvariants) {
+    const int flights = FlightCount();
+    std::random_device rd;
+    const std::uint64_t base = (static_cast<std::uint64_t>(rd()) << 32) ^ rd();
+    const fs::path root = cab::DataFolder::Path() / "soak";
+    int levels = 0;
+    {
+        cab::DataFolder::SetOverride(root / "scratch");
+        GameHost host(cab::app::HostOptions{});
+        std::string error;
+        // Loading the scene is the scene tests' business; without a flight there is nothing to soak.
+        if (!host.LoadScene("GamePlay", &error)) GTEST_SKIP() << "GamePlay does not load: " << error;
+        ASSERT_TRUE(LevelManager::instance.Get());
+        levels = static_cast<int>(LevelManager::instance->Levels.size());
+    }
+    ASSERT_GT(levels, 0);
+    int ended = 0;
+    for (int i = 0; i < flights; ++i) {
+        FlightSpec spec;
+        spec.level = i % levels;
+        spec.seed = base + static_cast<std::uint64_t>(i);
+        spec.skill = cab::app::AutopilotSkill::FromLevel(static_cast<float>((i * 37) % 11) / 10.0f);
+        spec.maxGameSeconds = 900;
+        cab::DataFolder::SetOverride(root / std::to_string(i));
+        std::string firstFault;
+        long faultTick = -1, tick = 0;
+        FlightResult r = cab::app::RunFlight(spec, [&](GameHost& host) {
+            ++tick;
+            if (faultTick >= 0) return;
+            std::string f = CheckInvariants(host);
+            if (!f.empty()) {
+                firstFault = f;
+                faultTick = tick;
+            }
+        });
+        const std::string where = "flight " + std::to_string(i) + " (level " + std::to_string(spec.level) +
+                                  ", seed " + std::to_string(spec.seed) + ")";
+        ASSERT_TRUE(r.error.empty()) << where << ": " << r.error;
+        EXPECT_EQ(faultTick, -1) << where << " at tick " << faultTick << ": " << firstFault;
+        EXPECT_FALSE(r.completed && r.failed) << where << " both completed and failed";
+        EXPECT_GE(r.stars, 0);
+        EXPECT_LE(r.stars, 3);
+        ended += r.completed || r.failed;
+    }
+    // Every flight has an end: the flight clock alone ends it.
+    EXPECT_EQ(ended, flights);
+    cab::DataFolder::SetOverride(std::nullopt);
+}
+
+}  // namespace
