@@ -54,14 +54,14 @@ def passenger_prefab():
         ui("Bubble", (0.5, 0), pos=(0, 70), size=(180, 136), pivot=(0.5, 0), active=False, components=[
             image(WHITE, raycast=False)], children=[
             ui("Dialogue", (0, 1), (1, 1), pos=(0, -6), size=(-16, 64), pivot=(0.5, 1), components=[
-                text("", 16, INK, "UpperCenter")]),
+                text("", 15, INK, "UpperCenter")]),
             ui("ItemIcon", (0, 0), pos=(10, 8), size=(56, 56), pivot=(0, 0), components=[
                 image(WHITE, raycast=False)]),
             ui("Clock", (1, 0), pos=(-10, 8), size=(96, 40), pivot=(1, 0), components=[
                 text("00 : 00", 22, RED, "MiddleRight", True)]),
         ]),
     ])
-    status["transform"] = {"localPosition": [0, 1.62, 0], "localScale": [0.0025, 0.0025, 0.0025]}
+    status["transform"] = {"localPosition": [0, 1.62, 0], "localScale": [0.0027, 0.0027, 0.0027]}
     passenger = obj("Passenger", [
         renderer("builtin:Character/Passenger0"),
         comp("Animator"),
@@ -219,7 +219,7 @@ def attendant():
              orderTakingPanelParent="HUD/OrderPad/Rows", itemTemplate="HUD/Templates/OrderRow", Tray="Attendant/Tray"),
         comp("AttendantMover", speed=2.4, minBounds=[-0.3, 0, -2.1], maxBounds=[0.3, 0, lv.row_z(lv.ROWS - 1) + 0.25]),
     ], [
-        obj("CamTarget", pos=(0, 0.9, 2.0)),
+        obj("CamTarget", pos=(0.25, 1.0, 2.5)),
         obj("HeadTarget", pos=(0, 1.62, 0.6)),
         tray,
     ], pos=(0, 0, -1.9), tag="Player")
@@ -228,9 +228,9 @@ def attendant():
 def camera_rig():
     return obj("CameraRig", [
         comp("Camera", fieldOfView=60, nearClipPlane=0.05, farClipPlane=60, backgroundColor=[0.1, 0.12, 0.16, 1]),
-        comp("SmoothFollow", target="Attendant/CamTarget", distance=3.0, height=0.8, heightDamping=4.0,
+        comp("SmoothFollow", target="Attendant/CamTarget", distance=3.6, height=1.0, heightDamping=4.0,
              rotationDamping=3.0),
-    ], pos=(0, 1.7, -2.9), tag="MainCamera")
+    ], pos=(0.25, 2.0, -3.0), tag="MainCamera")
 
 
 # ---- managers -----------------------------------------------------------------------------------
@@ -338,12 +338,12 @@ def bar(name, caption, colour, y):
 
 
 def templates():
-    item_slot = ui("ItemSlot", size=(70, 84), components=[
+    item_slot = ui("ItemSlot", size=(66, 76), components=[
         image([0.22, 0.28, 0.42, 1]), comp("Button", interactable=False),
         comp("InventorySlot", icon="HUD/Templates/ItemSlot/Icon", itemCount="HUD/Templates/ItemSlot/Level",
              LockImage="HUD/Templates/ItemSlot/Lock", AllItems="ItemCatalogue")], children=[
-        ui("Icon", (0.5, 1), pos=(0, -4), size=(58, 58), pivot=(0.5, 1), components=[image(WHITE, raycast=False)]),
-        ui("Level", (0.5, 0), pos=(0, 2), size=(66, 20), pivot=(0.5, 0), components=[text("1", 14, MUTED)]),
+        ui("Icon", (0.5, 1), pos=(0, -3), size=(54, 54), pivot=(0.5, 1), components=[image(WHITE, raycast=False)]),
+        ui("Level", (0.5, 0), pos=(0, 1), size=(62, 18), pivot=(0.5, 0), components=[text("1", 13, MUTED)]),
         ui("Lock", (1, 1), pos=(-2, -2), size=(22, 22), components=[image(WHITE, "Sprites/UI/Lock", raycast=False)]),
         stretch("Overlay", 0, [image([0.02, 0.03, 0.06, 0.55], raycast=False)]),
     ])
@@ -404,48 +404,48 @@ def hud():
         label("Caption", "Flight time", (0, 1), pos=(40, -10), size=(150, 26), size_pt=17, color=MUTED, align="MiddleLeft"),
         label("Time", "00 : 00", (0, 1), pos=(12, -42), size=(176, 42), size_pt=34, color=CREAM, bold=True),
     ])
-    order_pad = ui("OrderPad", (0, 1), pos=(16, -124), size=(300, 270), active=False,
+    order_pad = ui("OrderPad", (0, 1), pos=(16, -124), size=(300, 210), active=False,
                    components=[image(NAVY, raycast=False)], children=[
         ui("Icon", (0, 1), pos=(12, -10), size=(24, 24), components=[image(WHITE, "Sprites/UI/Pad", raycast=False)]),
         label("Title", "Order pad", (0, 1), pos=(42, -8), size=(240, 28), size_pt=20, color=CREAM, align="MiddleLeft",
               bold=True),
-        ui("Rows", (0, 1), (1, 1), pos=(0, -42), size=(-24, 220), pivot=(0.5, 1), components=[
+        ui("Rows", (0, 1), (1, 1), pos=(0, -42), size=(-24, 160), pivot=(0.5, 1), components=[
             comp("VerticalLayoutGroup", spacing=4, childControlWidth=True)]),
     ])
-    galley = ui("Galley", (0.5, 0), pos=(0, 12), size=(820, 236), pivot=(0.5, 0), components=[image(NAVY, raycast=False)],
+    galley = ui("Galley", (0.5, 0), pos=(0, 10), size=(820, 204), pivot=(0.5, 0), components=[image(NAVY, raycast=False)],
                 children=[
-        label("Title", "Galley", (0, 1), pos=(16, -8), size=(200, 30), size_pt=22, color=GOLD, align="MiddleLeft",
+        label("Title", "Galley", (0, 1), pos=(16, -8), size=(100, 30), size_pt=22, color=GOLD, align="MiddleLeft",
               bold=True),
-        ui("Tray", (1, 1), pos=(-16, -8), size=(150, 30), children=[
-            label("Caption", "Tray", (0, 0.5), pos=(0, 0), size=(60, 30), size_pt=18, color=MUTED, align="MiddleLeft"),
-            label("Used", "0", (0, 0.5), pos=(60, 0), size=(40, 30), size_pt=22, color=CREAM, align="MiddleRight", bold=True),
-            label("Total", "/%d" % TRAY_SIZE, (0, 0.5), pos=(100, 0), size=(50, 30), size_pt=22, color=MUTED,
+        label("WantedCaption", "Wanted", (0, 1), pos=(120, -8), size=(80, 30), size_pt=17, color=MUTED, align="MiddleLeft"),
+        ui("OrderStrip", (0, 1), pos=(200, -9), size=(460, 28), components=[comp("HorizontalLayoutGroup", spacing=6)]),
+        ui("Tray", (1, 1), pos=(-16, -8), size=(130, 30), children=[
+            label("Caption", "Tray", (0, 0.5), pos=(0, 0), size=(50, 30), size_pt=18, color=MUTED, align="MiddleLeft"),
+            label("Used", "0", (0, 0.5), pos=(50, 0), size=(36, 30), size_pt=22, color=CREAM, align="MiddleRight", bold=True),
+            label("Total", "/%d" % TRAY_SIZE, (0, 0.5), pos=(86, 0), size=(44, 30), size_pt=22, color=MUTED,
                   align="MiddleLeft"),
         ]),
-        label("WantedCaption", "Wanted", (0, 1), pos=(16, -44), size=(100, 28), size_pt=17, color=MUTED, align="MiddleLeft"),
-        ui("OrderStrip", (0, 1), pos=(120, -44), size=(684, 28), components=[comp("HorizontalLayoutGroup", spacing=6)]),
-        label("QueueCaption", "Preparing", (0, 1), pos=(16, -80), size=(100, 28), size_pt=17, color=MUTED, align="MiddleLeft"),
-        ui("Queue", (0, 1), pos=(120, -78), size=(684, 56), components=[comp("HorizontalLayoutGroup", spacing=8)]),
-        ui("Items", (0, 0), pos=(16, 10), size=(788, 100), components=[
+        label("QueueCaption", "Preparing", (0, 1), pos=(16, -50), size=(100, 28), size_pt=17, color=MUTED, align="MiddleLeft"),
+        ui("Queue", (0, 1), pos=(120, -44), size=(684, 56), components=[comp("HorizontalLayoutGroup", spacing=8)]),
+        ui("Items", (0, 0), pos=(16, 8), size=(788, 94), components=[
             image([0.05, 0.07, 0.12, 0.6]),
             comp("ScrollRect", content=ref("HUD/Galley/Items/Content", "RectTransform"), horizontal=True, vertical=False)],
            children=[
-            ui("Content", (0, 0), (0, 1), pos=(0, 0), size=(14 * 90 + 28, 0), pivot=(0, 0.5), components=[
-                comp("HorizontalLayoutGroup", spacing=20, padding={"left": 14, "right": 14, "top": 8, "bottom": 8})]),
+            ui("Content", (0, 0), (0, 1), pos=(0, 0), size=(14 * 86 + 28, 0), pivot=(0, 0.5), components=[
+                comp("HorizontalLayoutGroup", spacing=20, padding={"left": 14, "right": 14, "top": 9, "bottom": 9})]),
         ]),
     ])
-    serve = button("ServeButton", "SERVE", (1, 0), pos=(-24, 262), size=(230, 84), active=False, caption_size=34,
+    serve = button("ServeButton", "SERVE", (1, 0), pos=(-24, 230), size=(230, 84), active=False, caption_size=34,
                    on_click=[call(SERVE_BUTTON, "SetActive", arg=False)])
-    controls = ui("Controls", (0, 0), pos=(16, 262), size=(330, 64), active=False,
+    controls = ui("Controls", (0, 0), pos=(16, 230), size=(330, 64), active=False,
                   components=[image(NAVY, raycast=False)], children=[
         stretch("Hint", 8, [text("Walk: WASD or arrow keys,\nor drag on the left of the screen", 17, CREAM, "MiddleLeft")])])
-    controls_button = button("ControlsButton", "Show controls", (0, 0), pos=(16, 262), size=(190, 44), color=SLATE,
+    controls_button = button("ControlsButton", "Show controls", (0, 0), pos=(16, 230), size=(190, 44), color=SLATE,
                              caption_size=18, on_click=[call("Managers/ServiceUI", "On_Control", "UI_Manager_Test")])
     pause = button("PauseButton", "II", (1, 1), pos=(-228, -16), size=(64, 64), color=SLATE, caption_size=26,
                    on_click=[call(FLOW, "Pause", "LevelManager")])
     camera = button("CameraButton", "View", (1, 1), pos=(-228, -88), size=(64, 40), color=SLATE, caption_size=16,
                     active=False, on_click=[call(FLOW, "Camera", "LevelManager")])
-    conversation = ui("Conversation", (0.5, 0), pos=(0, 262), size=(660, 72), pivot=(0.5, 0), active=False,
+    conversation = ui("Conversation", (0.5, 0), pos=(0, 230), size=(660, 72), pivot=(0.5, 0), active=False,
                       components=[image(NAVY_SOLID, raycast=False)], children=[
         stretch("Line", 12, [text("", 20, CREAM, "MiddleLeft")])])
     return obj("HUD", [comp("RectTransform"), canvas(0)], [

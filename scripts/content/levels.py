@@ -10,13 +10,14 @@ ITEM_NAMES = {WATER: "Water", TEA: "Tea", COFFEE: "Coffee", SANDWICH: "Sandwich"
               JUICE: "Orange Juice"}
 ITEM_COUNT = 14  # catalogue entries; tray records and tray models exist for every one
 
+# What passengers say in their speech bubble: one short line each, so it fits the bubble.
 DIALOGUE = {
-    WATER: ["Could I get some water, please?", "Just a glass of water.", "Water, please. It's so dry up here."],
-    TEA: ["A cup of tea, please.", "Tea with milk, if you have it.", "Could I have some tea?"],
-    COFFEE: ["Coffee, black, please!", "I need a coffee.", "A coffee would be lovely."],
-    SANDWICH: ["I'm starving. A sandwich?", "Do you have sandwiches?", "One sandwich, please."],
-    COOKIES: ["Any cookies on board?", "Something sweet? Cookies?", "Cookies for the kids, please."],
-    JUICE: ["Orange juice, please.", "Some juice, no ice.", "A glass of orange juice?"],
+    WATER: ["Some water, please?", "Just a glass of water.", "Water, please!"],
+    TEA: ["A cup of tea, please.", "Tea with milk?", "Could I have tea?"],
+    COFFEE: ["Coffee, black, please!", "I need a coffee.", "A coffee, please."],
+    SANDWICH: ["I'm starving. Sandwich?", "A sandwich, please.", "One sandwich, please."],
+    COOKIES: ["Any cookies on board?", "Cookies for the kids?", "Some cookies, please."],
+    JUICE: ["Orange juice, please.", "Some juice, no ice.", "Juice, please!"],
 }
 
 

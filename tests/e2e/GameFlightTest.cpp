@@ -154,6 +154,20 @@ TEST_F(GameFlight, OneOrderFromCallToServe) {
     EXPECT_EQ(game->Quit(), 0);
 }
 
+// The first flight's conversation is typed when the attendant steps into the cabin, while the
+// flight goes on.
+TEST_F(GameFlight, FirstFlightOpensWithItsConversation) {
+    auto game = Start();
+    Play(*game, "boot");
+    Play(*game, "start_flight");
+    Play(*game, "conversation");
+    std::string typed = vars["typed"].get<std::string>();
+    EXPECT_FALSE(typed.empty());
+    EXPECT_EQ(std::string("Purser: Welcome aboard!").rfind(typed, 0), 0u) << "typed so far: " << typed;
+    EXPECT_FALSE(ResultShown(*game));
+    EXPECT_EQ(game->Quit(), 0);
+}
+
 // A whole flight of level 0: every call served, then the clock runs out with a calm cabin.
 TEST_F(GameFlight, FullFlightOfLevel0EndsCompletedWithStars) {
     auto game = Start();
