@@ -7,14 +7,17 @@
 // placed one metre apart make an N-metre cabin.
 //
 //   Primitives       Cube, Sphere, Cylinder, Capsule, Plane (10x10 m, y = 0), Quad (1x1, facing -z)
-//   Cabin/Section    floor with aisle carpet, both side walls with a window each, ceiling, lamps
-//   Cabin/OverheadBin  one metre of bin (right side, x > 0; scale x by -1 is NOT needed: use
-//                    Cabin/OverheadBinLeft)
+//   Cabin/Section    floor with aisle carpet, both side walls with a window each, ceiling, lamps and
+//                    the overhead bins of both sides
+//   Cabin/OverheadBins  the bins alone (both sides), for stretches without a wall section
 //   Cabin/Seat, Cabin/SeatRow (three seats, x -0.7..0.7), Cabin/Bulkhead (with a curtained
-//   doorway), Cabin/Galley (counter with ovens, coffee maker and cabinets), Cabin/Trolley
+//   doorway), Cabin/Galley (counter with ovens, coffee makers and cabinets), Cabin/Trolley
 //   Character/Passenger0..5 (seated: place at a seat's origin), Character/Attendant (standing)
-//   Props/Tray, and the items Item/Coffee, Item/Tea, Item/Water, Item/Juice, Item/Soda,
-//   Item/Sandwich, Item/Burger, Item/Meal, Item/Cake, Item/Noodles, Item/Pizza, Item/Salad
+//   Props/Tray, and one model per catalogue item, named after it without spaces: Item/Water,
+//   Item/Tea, Item/Coffee, Item/Sandwich, Item/Cookies, Item/OrangeJuice, Item/Blanket,
+//   Item/Headphones, Item/Pasta, Item/Pillow, Item/HotChocolate, Item/ChickenMeal, Item/EyeMask,
+//   Item/MealBox; also Item/Juice, Item/Soda, Item/Burger, Item/Meal, Item/Cake, Item/Noodles,
+//   Item/Salad, Item/Pizza
 //
 // A name may carry a "Meshes/" or "builtin:" prefix ("Meshes/Cabin/Seat").
 #include <string>

@@ -9,8 +9,27 @@ namespace cab::frontend {
 
 namespace {
 
+// The triangle list with the solid triangles first; `opaque` gets their index count.
+std::vector<uint32_t> SolidFirst(const MeshData& data, size_t& opaque) {
+    std::vector<uint32_t> solid, clear;
+    solid.reserve(data.indices.size());
+    const size_t n = data.vertices.size();
+    for (size_t t = 0; t + 2 < data.indices.size(); t += 3) {
+        const uint32_t* tri = &data.indices[t];
+        if (tri[0] >= n || tri[1] >= n || tri[2] >= n) continue;
+        bool seeThrough = false;
+        for (int k = 0; k < 3; ++k) seeThrough |= data.vertices[tri[k]].color.a < 0.999f;
+        (seeThrough ? clear : solid).insert((seeThrough ? clear : solid).end(), tri, tri + 3);
+    }
+    opaque = solid.size();
+    solid.insert(solid.end(), clear.begin(), clear.end());
+    return solid;
+}
+
 std::unique_ptr<GpuMesh> Upload(const MeshData& data) {
-    if (data.indices.empty() || data.vertices.empty()) return nullptr;
+    size_t opaque = 0;
+    const std::vector<uint32_t> indices = SolidFirst(data, opaque);
+    if (indices.empty()) return nullptr;
     auto g = std::make_unique<GpuMesh>();
     glGenVertexArrays(1, &g->vao);
     glGenBuffers(1, &g->vbo);
@@ -20,8 +39,8 @@ std::unique_ptr<GpuMesh> Upload(const MeshData& data) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
                  data.vertices.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g->ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
-                 data.indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
     auto attr = [](GLuint i, GLint n, size_t offset) {
         glEnableVertexAttribArray(i);
         glVertexAttribPointer(i, n, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offset));
@@ -32,9 +51,8 @@ std::unique_ptr<GpuMesh> Upload(const MeshData& data) {
     attr(3, 4, offsetof(MeshVertex, color));
     attr(4, 1, offsetof(MeshVertex, emission));
     glBindVertexArray(0);
-    g->indexCount = static_cast<GLsizei>(data.indices.size());
-    for (const auto& v : data.vertices)
-        if (v.color.a < 0.999f) g->transparent = true;
+    g->indexCount = static_cast<GLsizei>(indices.size());
+    g->opaqueCount = static_cast<GLsizei>(opaque);
     g->boundsMin = data.boundsMin;
     g->boundsMax = data.boundsMax;
     return g;

@@ -16,7 +16,9 @@ namespace cab::frontend {
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
-    bool transparent = false;  // some vertex has alpha < 1
+    // Triangles with a see-through corner come last, from index `opaqueCount` on: the solid part
+    // is then drawn (and hides what is behind it) like any other, the rest blended afterwards.
+    GLsizei opaqueCount = 0;
     Vector3 boundsMin{0}, boundsMax{0};
 };
 

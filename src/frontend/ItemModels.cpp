@@ -1,6 +1,7 @@
 // The serving tray and the food and drink that go on it, at real size (a cup is 8 cm across),
 // each standing on its origin so it can be parented to a slot on the tray.
 #include <cmath>
+#include <utility>
 
 #include "frontend/MeshBuilder.h"
 #include "frontend/ModelFactories.h"
@@ -156,36 +157,113 @@ void Pizza(MeshBuilder& b) {
         b.Cylinder({p.x, 0.026f, p.y}, 0.009f, 0.009f, 0.002f, 8);
 }
 
-template <void (*F)(MeshBuilder&)>
-MeshData Make() {
-    MeshBuilder b;
-    F(b);
-    return b.Finish();
+void Cookies(MeshBuilder& b) {
+    Plate(b);
+    b.Paint({0.78f, 0.52f, 0.26f, 1});
+    const Vector2 at[] = {{-0.035f, -0.02f}, {0.035f, -0.015f}, {0.0f, 0.035f}};
+    for (int i = 0; i < 3; ++i) b.Cylinder({at[i].x, 0.015f + 0.004f * i, at[i].y}, 0.03f, 0.03f, 0.01f, 10);
+    b.Paint({0.3f, 0.16f, 0.08f, 1});
+    for (int i = 0; i < 3; ++i)
+        for (float dx : {-0.012f, 0.01f})
+            b.Box({at[i].x + dx, 0.026f + 0.004f * i, at[i].y + dx * 0.6f}, {0.008f, 0.003f, 0.008f});
+}
+
+// A folded blanket: a soft slab with its folds showing at the front.
+void Blanket(MeshBuilder& b) {
+    const Vector4 wool{0.72f, 0.18f, 0.24f, 1};
+    b.Paint(wool);
+    b.TaperedBox({0, 0.025f, 0}, {0.16f, 0.05f, 0.11f}, {0.96f, 0.94f});
+    b.Paint({0.55f, 0.12f, 0.17f, 1});
+    for (float y : {0.016f, 0.033f}) b.Box({0, y, 0.055f}, {0.15f, 0.004f, 0.004f});
+    b.Paint({0.95f, 0.85f, 0.55f, 1});
+    b.Box({0, 0.051f, 0}, {0.16f, 0.002f, 0.012f});  // the airline's stripe
+}
+
+void Pillow(MeshBuilder& b) {
+    b.Paint({0.93f, 0.95f, 0.99f, 1});
+    b.Sphere({0, 0.028f, 0}, {0.08f, 0.028f, 0.055f}, 4, 10);
+    b.Paint({0.35f, 0.5f, 0.85f, 1});
+    b.Box({0, 0.03f, 0}, {0.165f, 0.012f, 0.008f});
+}
+
+void Headphones(MeshBuilder& b) {
+    const Vector4 shell{0.2f, 0.21f, 0.25f, 1};
+    b.Paint(shell);
+    for (float s : {-1.0f, 1.0f}) b.Cylinder({s * 0.035f, 0, 0}, 0.028f, 0.026f, 0.022f, 10);
+    b.Paint({0.1f, 0.1f, 0.12f, 1});
+    for (float s : {-1.0f, 1.0f}) b.Cylinder({s * 0.035f, 0.022f, 0}, 0.02f, 0.02f, 0.003f, 10);
+    // The band arching over the cups, in a few straight pieces.
+    b.Paint(shell);
+    Vector3 prev{-0.06f, 0.012f, 0};
+    for (int i = 1; i <= 6; ++i) {
+        float a = 3.14159265f * i / 6;
+        Vector3 p{-0.06f * std::cos(a), 0.012f + 0.05f * std::sin(a), 0};
+        b.Limb(prev, p, 0.006f, 4);
+        prev = p;
+    }
+}
+
+void EyeMask(MeshBuilder& b) {
+    b.Paint({0.16f, 0.18f, 0.42f, 1});
+    for (float s : {-1.0f, 1.0f}) b.Sphere({s * 0.028f, 0.006f, 0}, {0.034f, 0.006f, 0.022f}, 3, 8);
+    b.Paint({0.9f, 0.9f, 0.95f, 1});
+    b.Limb({-0.06f, 0.004f, 0}, {0.06f, 0.004f, 0}, 0.003f, 4);
+}
+
+// A cardboard meal box with its lid tucked in.
+void MealBox(MeshBuilder& b) {
+    b.Paint({0.78f, 0.6f, 0.38f, 1});
+    b.TaperedBox({0, 0.035f, 0}, {0.14f, 0.07f, 0.1f}, {1.06f, 1.06f});
+    b.Paint({0.85f, 0.2f, 0.2f, 1});
+    b.Box({0, 0.071f, 0}, {0.15f, 0.003f, 0.03f});
+    b.Paint({0.97f, 0.97f, 0.96f, 1});
+    b.Box({0, 0.045f, 0.054f}, {0.05f, 0.025f, 0.002f});
+}
+
+void Coffee(MeshBuilder& b) {
+    Cup(b, {0.28f, 0.15f, 0.07f, 1});
+}
+void Tea(MeshBuilder& b) {
+    Cup(b, {0.7f, 0.4f, 0.12f, 1});
+}
+void HotChocolate(MeshBuilder& b) {
+    Cup(b, {0.45f, 0.26f, 0.16f, 1});
+}
+void Juice(MeshBuilder& b) {
+    Glass(b, {1.0f, 0.6f, 0.1f, 1});
+}
+void Noodles(MeshBuilder& b) {
+    Bowl(b, {0.95f, 0.8f, 0.4f, 1}, {0.3f, 0.65f, 0.25f, 1});
+}
+void Salad(MeshBuilder& b) {
+    Bowl(b, {0.35f, 0.7f, 0.25f, 1}, {0.9f, 0.2f, 0.15f, 1});
 }
 
 }  // namespace
 
 void AddItemModels(std::vector<ModelFactory>& out) {
-    auto add = [&](std::string name, std::function<void(MeshBuilder&)> fn) {
-        out.push_back({std::move(name), [fn] {
+    // Short names, and the item catalogue's own names ("OrangeJuice", "Pasta", "ChickenMeal"), so
+    // a scene may name every catalogue item's model after the item.
+    const std::pair<const char*, void (*)(MeshBuilder&)> models[] = {
+        {"Props/Tray", Tray},        {"Item/Coffee", Coffee},
+        {"Item/Tea", Tea},           {"Item/HotChocolate", HotChocolate},
+        {"Item/Water", Bottle},      {"Item/Juice", Juice},
+        {"Item/OrangeJuice", Juice}, {"Item/Soda", Can},
+        {"Item/Sandwich", Sandwich}, {"Item/Burger", Burger},
+        {"Item/Meal", Meal},         {"Item/ChickenMeal", Meal},
+        {"Item/MealBox", MealBox},   {"Item/Cake", Cake},
+        {"Item/Cookies", Cookies},   {"Item/Noodles", Noodles},
+        {"Item/Pasta", Noodles},     {"Item/Salad", Salad},
+        {"Item/Pizza", Pizza},       {"Item/Blanket", Blanket},
+        {"Item/Pillow", Pillow},     {"Item/Headphones", Headphones},
+        {"Item/EyeMask", EyeMask},
+    };
+    for (auto [name, make] : models)
+        out.push_back({name, [make] {
                            MeshBuilder b;
-                           fn(b);
+                           make(b);
                            return b.Finish();
                        }});
-    };
-    out.push_back({"Props/Tray", Make<Tray>});
-    add("Item/Coffee", [](MeshBuilder& b) { Cup(b, {0.28f, 0.15f, 0.07f, 1}); });
-    add("Item/Tea", [](MeshBuilder& b) { Cup(b, {0.7f, 0.4f, 0.12f, 1}); });
-    add("Item/Water", Bottle);
-    add("Item/Juice", [](MeshBuilder& b) { Glass(b, {1.0f, 0.6f, 0.1f, 1}); });
-    add("Item/Soda", Can);
-    add("Item/Sandwich", Sandwich);
-    add("Item/Burger", Burger);
-    add("Item/Meal", Meal);
-    add("Item/Cake", Cake);
-    add("Item/Noodles", [](MeshBuilder& b) { Bowl(b, {0.95f, 0.8f, 0.4f, 1}, {0.3f, 0.65f, 0.25f, 1}); });
-    add("Item/Salad", [](MeshBuilder& b) { Bowl(b, {0.35f, 0.7f, 0.25f, 1}, {0.9f, 0.2f, 0.15f, 1}); });
-    add("Item/Pizza", Pizza);
 }
 
 }  // namespace cab::frontend

@@ -82,6 +82,7 @@ struct DrawItem {
     Color color;
     GLuint texture;
     float depth;
+    GLsizei first, count;  // the range of the mesh's indices to draw
 };
 
 // Sphere-against-frustum test on the mesh's bounds (planes from the combined matrix).
@@ -184,8 +185,12 @@ SceneStats SceneRenderer::Render(const World& world, const Camera& camera, int w
             GLuint tex = r->material.mainTexture ? cache_.TextureFor(r->material.mainTexture) : 0;
             Vector3 centre = Vector3(model * Vector4((mesh->boundsMin + mesh->boundsMax) * 0.5f, 1));
             float depth = (view * Vector4(centre, 1)).z;
-            DrawItem item{mesh, model, r->material.color, tex, depth};
-            (mesh->transparent || r->material.color.a < 0.999f ? transparent : opaque).push_back(item);
+            // A see-through material blends the whole mesh; otherwise only its see-through part.
+            const GLsizei split = r->material.color.a < 0.999f ? 0 : mesh->opaqueCount;
+            if (split > 0) opaque.push_back({mesh, model, r->material.color, tex, depth, 0, split});
+            if (split < mesh->indexCount)
+                transparent.push_back(
+                    {mesh, model, r->material.color, tex, depth, split, mesh->indexCount - split});
         }
     }
     // Near to far for what hides what is behind it (the depth test then skips most hidden
@@ -238,9 +243,10 @@ SceneStats SceneRenderer::Render(const World& world, const Camera& camera, int w
         glUniform4f(p->color, d.color.r, d.color.g, d.color.b, d.color.a);
         if (d.texture) glBindTexture(GL_TEXTURE_2D, d.texture);
         glBindVertexArray(d.mesh->vao);
-        glDrawElements(GL_TRIANGLES, d.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+        glDrawElements(GL_TRIANGLES, d.count, GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(static_cast<uintptr_t>(d.first) * sizeof(uint32_t)));
         ++stats.drawn;
-        stats.triangles += d.mesh->indexCount / 3;
+        stats.triangles += d.count / 3;
     };
     for (const auto& d : opaque) draw(d);
     if (!transparent.empty()) {

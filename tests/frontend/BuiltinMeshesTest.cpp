@@ -2,7 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 
+#include <nlohmann/json.hpp>
+
+#include "app/GameHost.h"
 #include "frontend/BuiltinMeshes.h"
 #include "frontend/GpuCache.h"
 
@@ -50,6 +54,21 @@ TEST(BuiltinMeshes, NamesResolveWithTheirPrefixesOnly) {
     EXPECT_EQ(FindBuiltinMesh("cabin/seat"), nullptr);
     EXPECT_EQ(FindBuiltinMesh(""), nullptr);
     EXPECT_EQ(FindBuiltinMesh("builtin:../Cabin/Seat"), nullptr);
+}
+
+// Scenes name an item's model after the catalogue's item ("Orange Juice": "Item/OrangeJuice").
+TEST(BuiltinMeshes, EveryCatalogueItemHasAModel) {
+    std::ifstream in(cab::app::DefaultContentDir() / "data" / "ItemCatalogue.json");
+    if (!in) GTEST_SKIP() << "no item catalogue in the content folder";
+    auto doc = nlohmann::json::parse(in, nullptr, true, true);
+    const auto& items = doc["fields"]["itemList"];
+    ASSERT_FALSE(items.empty());
+    for (const auto& item : items) {
+        std::string name = "Item/";
+        for (char c : item["Name"].get<std::string>())
+            if (c != ' ') name += c;
+        EXPECT_NE(FindBuiltinMesh(name), nullptr) << name;
+    }
 }
 
 TEST(BuiltinMeshes, FacesPointOutOfTheirSolids) {
