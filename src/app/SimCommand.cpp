@@ -164,6 +164,7 @@ int CountLevels(const std::string& content, const fs::path& scratch) {
     GameHost host(ho);
     std::string error;
     if (!host.LoadScene("GamePlay", &error)) throw std::runtime_error(error);
+    host.Tick();  // the flow controller publishes itself in its Start
     LevelManager* lm = LevelManager::instance.Get();
     return lm ? static_cast<int>(lm->Levels.size()) : 0;
 }
