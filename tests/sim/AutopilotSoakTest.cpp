@@ -77,6 +77,7 @@ TEST(AutopilotSoak, FlightsOverAllLevelsKeepTheirInvariants) {
         std::string error;
         // Loading the scene is the scene tests' business; without a flight there is nothing to soak.
         if (!host.LoadScene("GamePlay", &error)) GTEST_SKIP() << "GamePlay does not load: " << error;
+        host.Tick();  // the flow controller publishes itself in its Start
         ASSERT_TRUE(LevelManager::instance.Get());
         levels = static_cast<int>(LevelManager::instance->Levels.size());
     }
