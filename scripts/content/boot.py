@@ -6,9 +6,11 @@ from scene import CREAM, GOLD, MUTED, NAVY, NAVY_SOLID, button, call, comp, imag
 SOUNDS = ["Buzzer", "ButtonClick", "AddToCart", "Thanks"]
 
 
-def persistent_objects():
-    """Everything other scenes reach through static instances without testing them."""
-    return [
+def persistent_objects(game_managers_only=False):
+    """Everything other scenes reach through static instances without testing them. The flight
+    carries its own copies of the game's managers too, so it also runs when it is the first scene
+    (tests, `--scene GamePlay`); a copy that finds the first scene's manager removes itself."""
+    managers = [
         obj("AudioManager", [comp("AudioManager", sounds=[
             {"Name": s, "clip": "Sounds/" + s, "volume": 0.8 if s != "ButtonClick" else 0.6} for s in SOUNDS])]),
         obj("InventoryManager", [
@@ -17,6 +19,10 @@ def persistent_objects():
         # Crew levels: the first needs 11 served orders, every later one 16.
         obj("EXPManager", [comp("EXPManager", MaxLevelCap=100, CurrentLevel=1, CurrentXP=0, LevelUpXP=10, baseXP=15,
                                 XPScaleFactor=0.25)], tag="Manager"),
+    ]
+    if game_managers_only:
+        return managers
+    return managers + [
         obj("DebugManager", [comp("DebugManager")], tag="Manager"),
         # The debug buttons stay hidden until the tester's swipe turns them on.
         obj("LogSettings", [comp("LogSettings", isActive=True, _cheatActivated=False)]),

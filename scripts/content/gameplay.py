@@ -2,6 +2,7 @@
 the ten levels' passengers, plus the passenger prefab each seat instances."""
 from scene import (CLEAR, CREAM, DIM, GOLD, GREEN, INK, MUTED, NAVY, NAVY_SOLID, ORANGE, RED, SLATE, TEAL, WHITE,
                    button, call, comp, fill_image, image, label, obj, ref, stretch, text, ui)
+import boot
 import levels as lv
 
 FLOW = "Managers/Flow"
@@ -577,7 +578,7 @@ def gameplay_scene():
         level, callers = level_props(i)
         level_objects.append(level)
         customers.append(customer_paths(i, callers))
-    return {"name": "GamePlay", "objects": [
+    return {"name": "GamePlay", "objects": boot.persistent_objects(game_managers_only=True) + [
         managers(customers),
         lights(),
         cabin(),

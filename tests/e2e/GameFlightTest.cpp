@@ -219,6 +219,32 @@ TEST_F(GameFlight, UntouchedFlightEndsByItsClock) {
     EXPECT_TRUE(Has(game->AnalyticsEvents(), "GamePlay_Level_1_LevelCompleted"));
 }
 
+// After a completed flight, "Next flight" goes back through the menu scene and boards level 1 with
+// its own passengers; the long-lived managers come along, once each.
+TEST_F(GameFlight, NextFlightBoardsLevel1ThroughTheMenu) {
+    auto game = Start();
+    Play(*game, "boot");
+    WaitForResult(*game, 200);
+    Value(*game, {{"cmd", "click"}, {"path", "Overlay/PanelParent/LevelCompletePanel/Card/Next"}});
+    Value(*game, {{"cmd", "tick"}, {"n", 1}});
+    EXPECT_EQ(game->Send({{"cmd", "scene"}}).value("name", ""), "SelectionScene");
+    EXPECT_EQ(Value(*game, {{"cmd", "static"}, {"class", "ConstantClass"}, {"field", "BackFromDiffScene"}}),
+              true);
+    Value(*game, {{"cmd", "click"}, {"path", "SelectionCanvas/Card/Board"}});
+    Value(*game, {{"cmd", "tick"}, {"n", 2}});
+    EXPECT_EQ(game->Send({{"cmd", "scene"}}).value("name", ""), "GamePlay");
+    vars["level"] = 1;
+    Play(*game, "start_flight");
+    EXPECT_FALSE(Active(*game, "Levels/Level0"));
+    EXPECT_NEAR(FlightTimeLeft(*game), 165, 1);
+    EXPECT_EQ(Field(*game, "Managers/Meter", "PSMeterManagement", "TotalObjectiveCount"), 6);
+    Play(*game, "take_order");
+    Play(*game, "serve_order");
+    EXPECT_EQ(game->Quit(), 0);
+    auto events = game->AnalyticsEvents();
+    EXPECT_TRUE(Has(events, "GamePlay_Level_2_Started")) << List(events);
+}
+
 // The service starts and nobody serves: the calls expire, the panic bar fills and the flight fails
 // before its clock is out. Nothing is unlocked and no stars are stored.
 TEST_F(GameFlight, NeglectedFlightFails) {
