@@ -4,6 +4,8 @@
 #include "foundation/DebugManager.h"
 #include "foundation/EventManagerSingleton.h"
 #include "foundation/LogSettings.h"
+#include "foundation/TimeManager.h"
+#include "foundation/Timer.h"
 #include "platform/ClassInfo.h"
 
 void RegisterFoundationTypes() {
@@ -12,4 +14,6 @@ void RegisterFoundationTypes() {
     cab::Register<DebugManager>();
     cab::Register<EventManagerSingleton>();
     cab::Register<LogSettings>();
+    cab::Register<ExtendedGameEngine::Timer>();
+    cab::Register<ExtendedGameEngine::TimeManager>();
 }
