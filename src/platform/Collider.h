@@ -5,8 +5,9 @@
 // the tick and delivered after it from a buffer, to every component of both objects:
 // OnTriggerEnter the first tick of an overlap, OnTriggerStay every tick it lasts (the first
 // included), OnTriggerExit the tick it ends. A collider that is disabled, deactivated or destroyed
-// while inside ends its overlaps: the other side gets OnTriggerExit (a dying or inactive side
-// gets nothing, since its components no longer run).
+// while inside ends its overlaps, each exactly once: OnTriggerExit goes to both objects, except
+// one that is inactive or being destroyed (its components no longer run). Disabled or
+// deactivated, the exit comes with the next delivery; destroyed, at once, while both still exist.
 #include "platform/Component.h"
 #include "platform/MathTypes.h"
 
