@@ -50,7 +50,7 @@ def boarding_screen(name, heading, line, caption, first_steps=()):
                       pivot=(0.5, 1)),
                 label("Heading", heading, (0.5, 1), pos=(0, -140), size=(640, 40), size_pt=28, color=CREAM,
                       pivot=(0.5, 1)),
-                label("Line", line, (0.5, 1), pos=(0, -190), size=(640, 60), size_pt=20, color=MUTED, pivot=(0.5, 1)),
+                label("Line", line, (0.5, 1), pos=(0, -190), size=(600, 70), size_pt=20, color=MUTED, pivot=(0.5, 1)),
                 button("Board", caption, (0.5, 0), pos=(0, 50), size=(340, 76), caption_size=30, pivot=(0.5, 0),
                        on_click=list(first_steps) + [call("Boarding", "MainMenu", "LevelManager", "GamePlay")]),
             ]),
@@ -61,7 +61,7 @@ def boarding_screen(name, heading, line, caption, first_steps=()):
 def boot_scene():
     return {"name": "Boot", "objects": persistent_objects() + boarding_screen(
         "BootCanvas", "Cabin crew, to your stations.",
-        "Passengers ring for you during the flight: take their orders, prepare them in the galley\n"
+        "Passengers ring for you during the flight: take their orders, prepare them in the galley "
         "and serve them before their clocks run out.", "Board the flight",
         # Until the consent screen asks, the ad facade starts without consent to personalised ads.
         first_steps=[call("AdsManagerWrapper", "initialize", "AdsManagerWrapper", False)])}

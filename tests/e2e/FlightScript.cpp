@@ -1,8 +1,10 @@
 #include "FlightScript.h"
 
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <regex>
+#include <thread>
 
 namespace gameflight {
 
@@ -148,6 +150,7 @@ ScriptResult FlightScript::Run(GameProcess& game, std::map<std::string, cab::Jso
         std::string why;
         if (step.contains("$until")) {
             int every = step.value("$every", 10), within = step.value("$within", 3600), waited = 0;
+            int pause = step.value("$pause", 0);
             for (;;) {
                 response = game.Send(request);
                 if (response.value("ok", false) && Matches(response, step["$until"], why)) break;
@@ -156,6 +159,7 @@ ScriptResult FlightScript::Run(GameProcess& game, std::map<std::string, cab::Jso
                     return fail(l, ScriptResult::Status::TimedOut,
                                 "still not " + step["$until"].dump() + " after " + std::to_string(waited) +
                                     " ticks: " + why);
+                if (pause > 0) std::this_thread::sleep_for(std::chrono::milliseconds(pause));
                 cab::Json tick = game.Send(cab::Json{{"cmd", "tick"}, {"n", every}});
                 if (!tick.value("ok", false))
                     return fail(l, ScriptResult::Status::Failed, "tick: " + tick.dump());

@@ -6,7 +6,9 @@
 //   "$expect": {POINTER: WANT, ...}  the response must match (JSON pointers into the response)
 //   "$until":  {POINTER: WANT, ...}  repeat the request, ticking "$every" ticks (default 10) in
 //                                    between, until it matches; more than "$within" ticks
-//                                    (default 3600) ends the script as timed out
+//                                    (default 3600) ends the script as timed out; "$pause" waits
+//                                    that many real milliseconds before each retry, for outside
+//                                    services that answer on their own threads
 //   "$save":   {NAME: POINTER}       keep a value of the response as variable NAME;
 //              {NAME: [POINTER, REGEX]} keep the first group REGEX captures of a text
 //   "$note":   "..."                 what the step is for (shown when it fails)

@@ -138,6 +138,11 @@ int GameProcess::Quit(int timeoutSeconds) {
         ::close(in_);
         in_ = -1;
     }
+    // What it writes on its way out (events of the shutdown) still counts.
+    for (std::string line; ReadLine(line, timeoutSeconds);) {
+        cab::Json j = cab::Json::parse(line, nullptr, false);
+        if (j.is_object() && j.contains("event")) events_.push_back(j["event"]);
+    }
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
     int status = 0;
     while (::waitpid(pid_, &status, WNOHANG) == 0) {
