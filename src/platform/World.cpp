@@ -376,7 +376,11 @@ void World::OnHierarchyChanged(SceneObject& o, Transform* oldParent) {
     if (oldParent == nullptr) RemoveRoot(o.transform_);
     if (o.transform_->parent_ == nullptr) AddRoot(o.transform_);
     Transform* p = o.transform_->parent_;
-    if (p) o.persistent_ = p->gameObject().persistent_;
+    if (p) {
+        // The whole moved subtree now belongs where its new parent does, kept or not.
+        bool kept = p->gameObject().persistent_;
+        ForEachDepthFirst(*o.transform_, [&](SceneObject& d) { d.persistent_ = kept; });
+    }
     RefreshHierarchy(o, !p || p->gameObject().activeInHierarchy_);
     orderDirty_ = true;
 }

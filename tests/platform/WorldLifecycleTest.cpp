@@ -436,6 +436,7 @@ TEST_F(WorldLifecycleTest, KeptObjectsSurviveUnloadingTheScene) {
     world.DontDestroyOnLoad(keep);
     SceneObject* late = Make("Late", keep);  // a child made later is kept with its parent
     SceneObject* moved = Make("Moved");
+    SceneObject* movedChild = Make("MovedChild", moved);
     moved->transform().SetParent(&keep->transform());
     SceneObject* scene = Make("Scene");
     scene->AddComponent<LifeProbe>();
@@ -453,8 +454,13 @@ TEST_F(WorldLifecycleTest, KeptObjectsSurviveUnloadingTheScene) {
     EXPECT_NE(world.Find("Keep/KeepChild"), nullptr);
     EXPECT_EQ(world.Find("Keep/Late"), late);
     EXPECT_EQ(world.Find("Keep/Moved"), moved);
-    EXPECT_EQ(world.ObjectCount(), 4u);
+    EXPECT_EQ(world.ObjectCount(), 5u);
     EXPECT_TRUE(keep->IsPersistent());
+
+    // What came in under a kept object stays kept when it is taken out again.
+    movedChild->transform().SetParent(nullptr);
+    world.UnloadSceneObjects();
+    EXPECT_EQ(world.Find("MovedChild"), movedChild);
 }
 
 TEST_F(WorldLifecycleTest, RequestAfterTickRunsOnceTheTickIsOverAndTheLastRequestWins) {
