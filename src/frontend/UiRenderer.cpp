@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cfloat>
 
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
 #include "frontend/GpuCache.h"
 #include "frontend/ImageFill.h"
 #include "frontend/TextLayout.h"
@@ -63,7 +66,16 @@ struct UiRenderer::Context {
     std::vector<UiHit>& hits;
     Canvas* canvas = nullptr;
     Camera* camera = nullptr;  // world-space canvases
+    Matrix4 facing{1.0f};      // world-space canvases: turns the canvas to face the camera
 };
+
+Matrix4 FacingCamera(const Canvas& canvas, const Camera& camera) {
+    const Transform& t = canvas.transform();
+    const Matrix4 turned = glm::translate(Matrix4(1.0f), t.position()) *
+                           glm::mat4_cast(camera.transform().rotation()) *
+                           glm::scale(Matrix4(1.0f), t.lossyScale());
+    return turned * glm::inverse(t.localToWorldMatrix());
+}
 
 UiRenderer::UiRenderer(GpuCache& cache, FontSource fonts) : cache_(cache), fonts_(std::move(fonts)) {}
 
@@ -94,6 +106,7 @@ void UiRenderer::Draw(const World& world, ImDrawList* dl, const GuiSpace& space,
     for (auto& [d, c] : byDistance) {
         ctx.canvas = c;
         ctx.camera = c->eventCamera();
+        ctx.facing = FacingCamera(*c, *ctx.camera);
         DrawObject(ctx, c->gameObject(), fullMin, fullMax);
     }
     for (Canvas* c : overlays) {
@@ -116,7 +129,7 @@ void UiRenderer::DrawObject(Context& ctx, SceneObject& o, Vector2 clipMin, Vecto
             for (int i = 0; i < 4; ++i) {
                 Vector3 s = corners[i];
                 if (ctx.camera) {
-                    s = ctx.camera->WorldToScreenPoint(corners[i]);
+                    s = ctx.camera->WorldToScreenPoint(Vector3(ctx.facing * Vector4(corners[i], 1)));
                     if (s.z <= ctx.camera->nearClipPlane) placed = false;  // behind the camera
                 }
                 quad[i] = ctx.space.ToGui({s.x, s.y});

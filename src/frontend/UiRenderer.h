@@ -1,9 +1,9 @@
 #pragma once
 // Draws the retained widget model (Canvas trees of Images and Texts) into an ImGui draw list, as the
 // HUD over the 3D view: world-space canvases first (far to near, projected through their camera so
-// they follow their objects), then overlay canvases by sortingOrder, each tree depth first in
-// sibling order. A ScrollRect clips its content to its viewport. What was drawn where is kept as
-// the hit list the pointer uses, so clicks land on exactly what the player sees.
+// they follow their objects, and turned to face it), then overlay canvases by sortingOrder, each tree depth
+// first in sibling order. A ScrollRect clips its content to its viewport. What was drawn where is kept as the
+// hit list the pointer uses, so clicks land on exactly what the player sees.
 #include <array>
 #include <functional>
 #include <string>
@@ -17,6 +17,11 @@
 
 struct ImDrawList;
 struct ImFont;
+
+namespace cab {
+class Canvas;
+class Camera;
+}  // namespace cab
 
 namespace cab::frontend {
 
@@ -56,6 +61,11 @@ struct UiPointerState {
 };
 
 using FontSource = std::function<ImFont*(float pixels, bool bold)>;
+
+// World-space canvases (the passengers' bubbles) are drawn facing the camera at their own place and
+// size: the follow camera swings round the attendant, and a bubble seen edge-on cannot be read.
+// This takes a point of the canvas as placed in the world to the same point of the turned canvas.
+Matrix4 FacingCamera(const Canvas& canvas, const Camera& camera);
 
 class UiRenderer {
 public:
