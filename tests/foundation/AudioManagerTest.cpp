@@ -21,15 +21,19 @@ protected:
         cab::RegisterEngineTypes();
         cab::Register<AudioManager>();
         world_ = std::make_unique<cab::World>();
-        first = Make("Sounds", {"ButtonClick", "Buzzer", "ButtonClick"});
+        first = Make("Sounds", {"ButtonClick", "Buzzer", "ButtonClick"}).Get();
     }
     void TearDown() override {
         world_.reset();
         AudioManager::instance.Reset();
     }
-    AudioManager* Make(const char* objectName, std::vector<const char*> names) {
+    // The catalogue made, or none when its set-up removed it again; `object` names its object.
+    cab::Ref<AudioManager> Make(const char* objectName, std::vector<const char*> names,
+                                cab::Ref<cab::SceneObject>* object = nullptr) {
         world_->BeginBatch();
-        AudioManager* m = world_->CreateObject(objectName)->AddComponent<AudioManager>();
+        cab::SceneObject* o = world_->CreateObject(objectName);
+        if (object) *object = o;
+        cab::Ref<AudioManager> m = o->AddComponent<AudioManager>();
         for (const char* n : names) {
             Sound s;
             s.Name = n;
@@ -86,7 +90,8 @@ TEST_F(SoundCatalogue, UnknownOrDifferentlyCasedNameLogsAndPlaysNothing) {
 
 TEST_F(SoundCatalogue, ASecondCatalogueRemovesItsObjectAndLeavesTheFirst) {
     cab::SceneObject* firstObject = &first->gameObject();
-    cab::Ref<cab::SceneObject> second = &Make("MoreSounds", {"Buzzer"})->gameObject();
+    cab::Ref<cab::SceneObject> second;
+    EXPECT_FALSE(Make("MoreSounds", {"Buzzer"}, &second));
     world_->Tick();
     EXPECT_FALSE(second) << "the copy's object is destroyed";
     EXPECT_EQ(AudioManager::instance.Get(), first);
