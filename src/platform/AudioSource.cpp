@@ -65,7 +65,8 @@ void AudioSource::PlayOneShot(AssetRef<AudioClip> oneShot, float volumeScale) {
 bool AudioSource::isPlaying() const {
     if (oneShotsEnd_ > Time::unscaledTime) return true;
     if (!playing_ || !clip) return false;
-    return loop || Time::unscaledTime - startTime_ < Duration(clip->length, pitch);
+    // Time is a sum of 1/60 s steps: a little slack so a 1 s clip ends on the 60th tick.
+    return loop || Time::unscaledTime - startTime_ + 1e-9 < Duration(clip->length, pitch);
 }
 
 float AudioSource::time() const {

@@ -173,7 +173,8 @@ TEST(AutomationProtocol, ShapesOfSceneTickTreeAndFind) {
     EXPECT_EQ(node["children"][0]["path"], "Passenger#1/Bubble");
     EXPECT_EQ(node["children"][0]["activeInHierarchy"], false);
     Json whole = h.Value(Json{{"cmd", "tree"}, {"depth", 1}});
-    EXPECT_EQ(whole["children"].size(), 7u);
+    // The scene's seven roots, then the game's persistent service objects (facade, analytics, remote values).
+    EXPECT_EQ(whole["children"].size(), 10u);
     EXPECT_TRUE(whole["children"][0]["children"].empty());
 
     Json found = h.Send(Json{{"cmd", "find"}, {"component", "Probe"}, {"tag", "Passenger"}});

@@ -19,6 +19,7 @@ class SceneLoaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         scene_test::RegisterTypes();
+        Register<Transform>();
         Register<BoxCollider>();
         Register<SphereCollider>();
         scene_test::InstallPictureLoader();
