@@ -13,12 +13,16 @@ struct Time {
     static inline double time = 0.0;          // scaled seconds since the world started
     static inline double unscaledTime = 0.0;  // unscaled seconds since the world started
     static inline long frameCount = 0;        // ticks since the world started
+    // Scaled game time counted in ticks; `time` is this over 60, so 60 ticks at scale 1 are exactly
+    // one second however long the run, where summing 1/60 s would drift off the tick boundaries.
+    static inline double scaledTicks = 0.0;
 
     static void Reset() {
         timeScale = 1.0f;
         deltaTime = unscaledDeltaTime = 0.0f;
         time = unscaledTime = 0.0;
         frameCount = 0;
+        scaledTicks = 0.0;
     }
 };
 

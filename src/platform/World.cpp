@@ -13,6 +13,7 @@ namespace cab {
 
 namespace {
 World* g_current = nullptr;
+constexpr double kTicksPerSecond = 60.0;
 
 template <class Fn>
 void ForEachDepthFirst(Transform& t, Fn&& fn) {
@@ -460,9 +461,10 @@ void World::Tick() {
     inTick_ = true;
     Time::unscaledDeltaTime = Time::kTickSeconds;
     Time::deltaTime = Time::kTickSeconds * Time::timeScale;
-    Time::time += (1.0 / 60.0) * Time::timeScale;  // summed in double: 60 ticks are 1 s
-    Time::unscaledTime += 1.0 / 60.0;
     ++Time::frameCount;
+    Time::scaledTicks += Time::timeScale;
+    Time::time = Time::scaledTicks / kTicksPerSecond;
+    Time::unscaledTime = static_cast<double>(Time::frameCount) / kTicksPerSecond;
 
     RunStarts();
     triggers_.Step();

@@ -83,6 +83,15 @@ TEST_F(SchedulerTest, InvokeFiresWhenItsGameTimeHasPassed) {
     caller->Invoke("Serve", 0.25f);
     world.Tick(15);
     EXPECT_EQ(CallLog::Take(), (Lines{"Serve@196"}));
+
+    // Game time does not drift off the ticks, however long the flight.
+    world.Tick(200000 - 196);
+    EXPECT_EQ(Time::time, 200000 / 60.0);
+    caller->Invoke("Serve", 0.5f);
+    world.Tick(29);
+    EXPECT_TRUE(CallLog::All().empty());
+    world.Tick();
+    EXPECT_EQ(CallLog::Take(), (Lines{"Serve@200030"}));
 }
 
 TEST_F(SchedulerTest, InvokeRepeatingRunsFirstAfterItsDelayThenEveryPeriod) {
