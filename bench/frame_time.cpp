@@ -1,6 +1,7 @@
 // Frame time of the window at 1280 x 720: drawing alone, and drawing plus the game's tick. The
-// scene is the busiest gameplay level when the content has it (GamePlay), else the code-built
-// twelve-row cabin. Needs a display: run under
+// scene is the busiest flight of GamePlay (the most passengers), twenty seconds into the flight
+// and played on by the autopilot; without that content, the code-built twelve-row cabin. Needs a display: run
+// under
 //   xvfb-run -a -s "-screen 0 1280x720x24" build/bench_frame_time
 // (Mesa's llvmpipe there; LP_NUM_THREADS=2 measures a two-core machine).
 #include <benchmark/benchmark.h>
@@ -10,24 +11,29 @@
 #include <string>
 
 #include "../tests/frontend/CabinFixture.h"
+#include "app/Autopilot.h"
 #include "app/GameHost.h"
 #include "frontend/Frontend.h"
 #include "frontend/Window.h"
 #include "platform/EngineTypes.h"
 #include "platform/Time.h"
+#include "state/ConstantClass.h"
 
 namespace {
 
-// One scene and one window for every benchmark of the run.
+// One scene and one window for every benchmark of the run. The game's flight is played by the
+// autopilot, so that calls, bubbles, bars and the tray are on screen as in a real flight.
 struct Stage {
     std::unique_ptr<cab::app::GameHost> host;
     std::unique_ptr<cab::World> ownWorld;
     std::unique_ptr<cab::frontend::Frontend> fe;
+    std::unique_ptr<cab::app::Autopilot> pilot;
     std::string scene;
 
     cab::World& world() { return host ? host->world() : *ownWorld; }
     void Tick() {
         fe->BeforeTick();
+        if (pilot) pilot->BeforeTick();
         if (host)
             host->Tick();
         else
@@ -37,6 +43,24 @@ struct Stage {
 
 std::unique_ptr<Stage> stage;
 std::string failure;
+
+// The level of GamePlay with the most passengers to serve.
+int BusiestLevel(cab::World& world) {
+    int best = 0;
+    size_t most = 0;
+    cab::SceneObject* levels = world.Find("Levels");
+    if (!levels) return 0;
+    const auto& all = levels->transform().children();
+    for (size_t i = 0; i < all.size(); ++i) {
+        cab::Transform* passengers = all[i]->Find("Passengers");
+        size_t n = passengers ? passengers->children().size() : 0;
+        if (n > most) {
+            most = n;
+            best = static_cast<int>(i);
+        }
+    }
+    return best;
+}
 
 Stage* MakeStage(std::string& error) {
     if (stage || !failure.empty()) {
@@ -53,10 +77,15 @@ Stage* MakeStage(std::string& error) {
         ho.manualClock = true;
         s->host = std::make_unique<cab::app::GameHost>(ho);
         std::string why;
-        if (s->host->LoadScene("GamePlay", &why))
-            s->scene = "GamePlay";
-        else
+        if (s->host->LoadScene("GamePlay", &why)) {
+            ConstantClass::LevelNumber = BusiestLevel(s->host->world());
+            if (s->host->LoadScene("GamePlay", &why))
+                s->scene = "GamePlay, flight " + std::to_string(ConstantClass::LevelNumber + 1);
+            else
+                s->host.reset();
+        } else {
             s->host.reset();
+        }
     } catch (const std::exception&) {
         s->host.reset();
     }
@@ -65,13 +94,16 @@ Stage* MakeStage(std::string& error) {
         s->ownWorld = std::make_unique<cab::World>();
         cab::testing::BuildCabin(*s->ownWorld);
         s->scene = "fixture cabin (12 rows)";
+    } else {
+        s->pilot = std::make_unique<cab::app::Autopilot>(s->host->world(),
+                                                         cab::app::AutopilotSkill::FromLevel(0.7f), 1);
     }
     cab::frontend::FrontendOptions o;
     o.window.vsync = false;
     o.audio = false;
     o.renderScale = 1;
     s->fe = std::make_unique<cab::frontend::Frontend>(s->world(), o);
-    for (int i = 0; i < 30; ++i) s->Tick();  // past the first frames' loading
+    for (int i = 0; i < 60 * 20; ++i) s->Tick();  // into the flight: calls, orders, the galley at work
     s->fe->RenderFrame(false);
     stage = std::move(s);
     return stage.get();
