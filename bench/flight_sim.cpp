@@ -30,11 +30,11 @@ void BM_FlightSim(benchmark::State& state) {
         state.PauseTiming();
         fs::remove_all(root);
         cab::DataFolder::SetOverride(root);
-        cab::app::FlightSpec spec;
-        spec.level = static_cast<int>(state.range(0));
-        spec.seed = seed++;
+        cab::app::FlightSpec plan;
+        plan.level = static_cast<int>(state.range(0));
+        plan.seed = seed++;
         state.ResumeTiming();
-        cab::app::FlightResult r = cab::app::RunFlight(spec);
+        cab::app::FlightResult r = cab::app::RunFlight(plan);
         if (!r.error.empty()) {
             state.SkipWithError(r.error.c_str());
             break;

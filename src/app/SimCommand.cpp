@@ -193,18 +193,18 @@ void PrintTable(const std::map<int, LevelSummary>& levels, double elapsed) {
 
 int RunSimFlightCommand(int argc, char** argv) {
     CLI::App cli{"One autopilot flight; prints its result as a JSON line"};
-    FlightSpec spec;
+    FlightSpec plan;
     float skill = 0.7f;
     std::string dataDir;
-    cli.add_option("--level", spec.level)->required()->check(CLI::NonNegativeNumber);
-    cli.add_option("--seed", spec.seed);
+    cli.add_option("--level", plan.level)->required()->check(CLI::NonNegativeNumber);
+    cli.add_option("--seed", plan.seed);
     cli.add_option("--skill", skill)->check(CLI::Range(0.0f, 1.0f));
     cli.add_option("--data-dir", dataDir)->required();
-    cli.add_option("--content", spec.contentDir);
+    cli.add_option("--content", plan.contentDir);
     CLI11_PARSE(cli, argc - 1, argv + 1);
-    spec.skill = AutopilotSkill::FromLevel(skill);
+    plan.skill = AutopilotSkill::FromLevel(skill);
     DataFolder::SetOverride(fs::path(dataDir));
-    FlightResult r = RunFlight(spec);
+    FlightResult r = RunFlight(plan);
     std::printf("%s\n", r.ToJson().dump().c_str());
     std::fflush(stdout);
     return r.error.empty() ? 0 : 1;
