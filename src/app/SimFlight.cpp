@@ -62,25 +62,25 @@ struct ExperienceWatch {
 
 }  // namespace
 
-FlightResult RunFlight(const FlightSpec& spec, const std::function<void(GameHost&)>& onTick) {
+FlightResult RunFlight(const FlightSpec& plan, const std::function<void(GameHost&)>& onTick) {
     FlightResult r;
     const auto wallStart = std::chrono::steady_clock::now();
     try {
         ConstantClass::ResetToInitial();
         Time::timeScale = 1.0f;
-        Random::Seed(spec.seed);
+        Random::Seed(plan.seed);
         HostOptions ho;
-        ho.contentDir = spec.contentDir;
+        ho.contentDir = plan.contentDir;
         ho.manualClock = true;
         GameHost host(ho);
         // The flight is picked in the menu; the level travels in ConstantClass alone.
-        ConstantClass::LevelNumber = spec.level;
+        ConstantClass::LevelNumber = plan.level;
         std::string error;
         if (!host.LoadScene("GamePlay", &error)) {
             r.error = error;
             return r;
         }
-        Autopilot pilot(host.world(), spec.skill, spec.seed ^ 0x9e3779b97f4a7c15ull);
+        Autopilot pilot(host.world(), plan.skill, plan.seed ^ 0x9e3779b97f4a7c15ull);
         const int startCoins = ConstantClass::TotalAmountCoins;
         int coinsAfterStart = -1;
         ExperienceWatch xp;
@@ -89,7 +89,7 @@ FlightResult RunFlight(const FlightSpec& spec, const std::function<void(GameHost
             int state;
         };
         std::vector<Seen> seen;
-        const long maxTicks = static_cast<long>(spec.maxGameSeconds / Time::kTickSeconds);
+        const long maxTicks = static_cast<long>(plan.maxGameSeconds / Time::kTickSeconds);
         long afterFinish = 0;
         for (; r.ticks < maxTicks; ++r.ticks) {
             pilot.BeforeTick();

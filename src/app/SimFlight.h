@@ -40,6 +40,6 @@ struct FlightResult {
 
 // Runs in this process: the data folder must already point where this flight may write.
 // `onTick`, when set, sees the host after every tick (invariant checks).
-FlightResult RunFlight(const FlightSpec& spec, const std::function<void(GameHost&)>& onTick = {});
+FlightResult RunFlight(const FlightSpec& plan, const std::function<void(GameHost&)>& onTick = {});
 
 }  // namespace cab::app
