@@ -46,14 +46,14 @@ std::shared_ptr<const Pcm> SdlAudioBackend::Load(const AudioClip& clip) {
     if (clip.filePath.empty()) return nullptr;
     if (auto it = clips_.find(clip.filePath); it != clips_.end()) return it->second;
     std::shared_ptr<const Pcm> result;
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wavFormat{};
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(clip.filePath.c_str(), &spec, &data, &length)) {
+    if (!SDL_LoadWAV(clip.filePath.c_str(), &wavFormat, &data, &length)) {
         Debug::LogError("Sound \"" + clip.path + "\" cannot be played: " + SDL_GetError());
     } else {
         SDL_AudioCVT cvt;
-        if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 2, rate_) < 0) {
+        if (SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_F32SYS, 2, rate_) < 0) {
             Debug::LogError("Sound \"" + clip.path +
                             "\" has a format the device cannot take: " + SDL_GetError());
         } else {

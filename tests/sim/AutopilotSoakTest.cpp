@@ -84,15 +84,15 @@ TEST(AutopilotSoak, FlightsOverAllLevelsKeepTheirInvariants) {
     ASSERT_GT(levels, 0);
     int ended = 0;
     for (int i = 0; i < flights; ++i) {
-        FlightSpec spec;
-        spec.level = i % levels;
-        spec.seed = base + static_cast<std::uint64_t>(i);
-        spec.skill = cab::app::AutopilotSkill::FromLevel(static_cast<float>((i * 37) % 11) / 10.0f);
-        spec.maxGameSeconds = 900;
+        FlightSpec plan;
+        plan.level = i % levels;
+        plan.seed = base + static_cast<std::uint64_t>(i);
+        plan.skill = cab::app::AutopilotSkill::FromLevel(static_cast<float>((i * 37) % 11) / 10.0f);
+        plan.maxGameSeconds = 900;
         cab::DataFolder::SetOverride(root / std::to_string(i));
         std::string firstFault;
         long faultTick = -1, tick = 0;
-        FlightResult r = cab::app::RunFlight(spec, [&](GameHost& host) {
+        FlightResult r = cab::app::RunFlight(plan, [&](GameHost& host) {
             ++tick;
             if (faultTick >= 0) return;
             std::string f = CheckInvariants(host);
@@ -101,8 +101,8 @@ TEST(AutopilotSoak, FlightsOverAllLevelsKeepTheirInvariants) {
                 faultTick = tick;
             }
         });
-        const std::string where = "flight " + std::to_string(i) + " (level " + std::to_string(spec.level) +
-                                  ", seed " + std::to_string(spec.seed) + ")";
+        const std::string where = "flight " + std::to_string(i) + " (level " + std::to_string(plan.level) +
+                                  ", seed " + std::to_string(plan.seed) + ")";
         ASSERT_TRUE(r.error.empty()) << where << ": " << r.error;
         EXPECT_EQ(faultTick, -1) << where << " at tick " << faultTick << ": " << firstFault;
         EXPECT_FALSE(r.completed && r.failed) << where << " both completed and failed";
