@@ -61,10 +61,10 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-bool ParseColor(std::string_view spec, Color& out) {
-    spec = Unquote(spec);
-    if (!spec.empty() && spec.front() == '#') {
-        std::string_view h = spec.substr(1);
+bool ParseColor(std::string_view colorText, Color& out) {
+    colorText = Unquote(colorText);
+    if (!colorText.empty() && colorText.front() == '#') {
+        std::string_view h = colorText.substr(1);
         std::vector<int> d;
         for (char c : h) {
             int v = Hex(c);
@@ -84,7 +84,7 @@ bool ParseColor(std::string_view spec, Color& out) {
         return false;
     }
     for (const auto& c : kColors)
-        if (EqualsNoCase(c.name, spec)) {
+        if (EqualsNoCase(c.name, colorText)) {
             out = c.color;
             return true;
         }
