@@ -54,7 +54,7 @@ using TextMeasure = std::function<Vector2(std::string_view text, const TextStyle
 TextBlock LayoutText(const std::vector<TextRun>& runs, Vector2 box, TextAnchor alignment,
                      const TextMeasure& measure);
 
-// Colour names the markup knows; false when `spec` is neither a name nor #RGB(A) hex.
-bool ParseColor(std::string_view spec, Color& out);
+// Colour names the markup knows; false when `colorText` is neither a name nor #RGB(A) hex.
+bool ParseColor(std::string_view colorText, Color& out);
 
 }  // namespace cab::frontend
