@@ -263,6 +263,41 @@ TEST_F(GameFlight, NeglectedFlightFails) {
     EXPECT_TRUE(Has(game->AnalyticsEvents(), "GamePlay_Level_1_Failed")) << List(game->AnalyticsEvents());
 }
 
+// Every level's content is whole: its props and passengers come out, its clock and serve count are
+// armed from its own entries, its passengers call, and a neglected flight ends on a result panel.
+TEST_F(GameFlight, EveryLevelFliesToAResult) {
+    for (int level = 0; level < 10; ++level) {
+        SCOPED_TRACE("level index " + std::to_string(level));
+        dataDir = FreshDir("level-" + std::to_string(level));
+        auto game = Start();
+        vars["level"] = level;
+        Value(*game,
+              {{"cmd", "static"}, {"class", "ConstantClass"}, {"field", "LevelNumber"}, {"value", level}});
+        Play(*game, "boot");
+        Play(*game, "start_flight");
+        const std::string entry = std::to_string(level);
+        cab::Json flight =
+            Field(*game, "Managers/FlightClock", "FlightTimeManager", "flightTimeArray." + entry);
+        EXPECT_NEAR(FlightTimeLeft(*game), flight.get<float>(), 0.5f);
+        EXPECT_EQ(Field(*game, "Managers/Meter", "PSMeterManagement", "TotalObjectiveCount"),
+                  Field(*game, "Managers/Flow", "ObjectiveManager",
+                        "_levelObjectives." + entry + ".OrderServeCount"));
+        cab::Json customers =
+            Field(*game, "Managers/Orders", "CustomerOrderManager", "_customers." + entry + ".Customers");
+        ASSERT_TRUE(customers.is_array());
+        ASSERT_FALSE(customers.empty());
+        for (const cab::Json& c : customers) {
+            std::string path = c.is_object() ? c.value("path", "") : c.dump();
+            EXPECT_EQ(path.rfind("Levels/Level" + entry + "/", 0), 0u) << path;
+            EXPECT_TRUE(Active(*game, path)) << path;
+        }
+        Play(*game, "take_order");
+        WaitForResult(*game, 400);
+        EXPECT_TRUE(Active(*game, "Overlay/PanelParent/LevelFailPanel"));
+        EXPECT_EQ(game->Quit(), 0);
+    }
+}
+
 // Coins and experience are stored the moment they are earned: a process killed in the middle of
 // a flight (no shutdown of any kind) starts again with every one of them.
 TEST_F(GameFlight, KillMidFlightKeepsEarnedCoinsAndExperience) {
