@@ -73,6 +73,11 @@ std::string TempDir(const std::string& name) {
 }
 
 ProgramResult RunCabinora(const std::vector<std::string>& args, int timeoutSeconds) {
+    return RunProgram(CABINORA_BINARY, args, timeoutSeconds);
+}
+
+ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                         int timeoutSeconds) {
     ProgramResult result;
     static int runs = 0;
     std::string dir = TempDir("run-" + std::to_string(++runs));
@@ -82,16 +87,16 @@ ProgramResult RunCabinora(const std::vector<std::string>& args, int timeoutSecon
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::vector<std::string> all{CABINORA_BINARY};
+    std::vector<std::string> all{program};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
     pid_t pid = 0;
-    int rc = posix_spawn(&pid, CABINORA_BINARY, &actions, nullptr, argv.data(), environ);
+    int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
-        ADD_FAILURE() << "cannot start " << CABINORA_BINARY;
+        ADD_FAILURE() << "cannot start " << program;
         return result;
     }
     int status = 0;
@@ -100,7 +105,7 @@ ProgramResult RunCabinora(const std::vector<std::string>& args, int timeoutSecon
         if (std::chrono::steady_clock::now() > deadline) {
             ::kill(pid, SIGKILL);
             ::waitpid(pid, &status, 0);
-            ADD_FAILURE() << "cabinora did not finish within " << timeoutSeconds << " s";
+            ADD_FAILURE() << program << " did not finish within " << timeoutSeconds << " s";
             break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -37,6 +37,9 @@ struct ProgramResult {
 
 // Runs the cabinora binary with `args` (no shell) and waits for it, at most `timeoutSeconds`.
 ProgramResult RunCabinora(const std::vector<std::string>& args, int timeoutSeconds = 60);
+// The same for another program (an absolute path), e.g. xvfb-run with cabinora as its argument.
+ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                         int timeoutSeconds = 60);
 // A new empty folder below the test's temporary folder.
 std::string TempDir(const std::string& name);
 
