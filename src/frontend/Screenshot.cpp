@@ -84,4 +84,18 @@ bool ReadPng(const std::string& file, PixelImage& out, std::string& error) {
     return true;
 }
 
+std::string ScreenshotFileProblem(const std::string& file) {
+    namespace fs = std::filesystem;
+    if (file.empty() || file.find('\0') != std::string::npos) return "\"file\" must name a file";
+    const fs::path p(file);
+    if (p.extension() != ".png" || p.stem().empty()) return "\"file\" must end in .png";
+    for (const auto& step : p)
+        if (step == "..") return "\"file\" must not climb out of its folder with \"..\"";
+    const fs::path folder = p.has_parent_path() ? p.parent_path() : fs::path(".");
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec))
+        return "no folder " + folder.string() + " to write " + p.filename().string() + " in";
+    return {};
+}
+
 }  // namespace cab::frontend

@@ -21,5 +21,9 @@ PixelImage ReadFramebuffer(int width, int height);
 bool WritePng(const PixelImage& image, const std::string& file, std::string& error);
 // Reads a PNG back (tests).
 bool ReadPng(const std::string& file, PixelImage& out, std::string& error);
+// Why an automation request may not write its screenshot to `file`, or empty when it may: the
+// name ends in .png, has no ".." step (so it cannot climb out of the folder it names) and lies in
+// a folder that exists (requests make no folders).
+std::string ScreenshotFileProblem(const std::string& file);
 
 }  // namespace cab::frontend

@@ -83,10 +83,8 @@ int RunWindow(app::GameHost& host, app::AutomationServer& server, const app::Pro
 
     server.SetScreenshotHandler([&fe](const app::Request& r) {
         std::string file = r.String("file");
-        if (file.empty() || file.find('\0') != std::string::npos)
-            throw app::CommandError("\"file\" must name a file");
-        if (file.size() < 4 || file.compare(file.size() - 4, 4, ".png") != 0)
-            throw app::CommandError("\"file\" must end in .png");
+        if (std::string problem = ScreenshotFileProblem(file); !problem.empty())
+            throw app::CommandError(problem);
         std::string error;
         if (!fe.SaveScreenshot(file, error)) throw app::CommandError(error);
         PixelImage img = fe.Capture();
