@@ -16,6 +16,7 @@
 #include "frontend/Frontend.h"
 #include "frontend/Window.h"
 #include "platform/EngineTypes.h"
+#include "platform/Random.h"
 #include "platform/Time.h"
 #include "state/ConstantClass.h"
 
@@ -73,6 +74,7 @@ Stage* MakeStage(std::string& error) {
     }
     auto s = std::make_unique<Stage>();
     try {
+        cab::Random::Seed(1);  // the same flight, and so the same picture, on every run
         cab::app::HostOptions ho;
         ho.manualClock = true;
         s->host = std::make_unique<cab::app::GameHost>(ho);

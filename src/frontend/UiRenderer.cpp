@@ -153,12 +153,15 @@ void UiRenderer::DrawObject(Context& ctx, SceneObject& o, Vector2 clipMin, Vecto
             if (cls.IsA(ClassOf<Image>())) {
                 const auto& img = static_cast<const Image&>(*comp);
                 Color col = Mul(img.color, tint);
-                GLuint tex = cache_.WhiteTexture();
-                Vector4 uv(0, 1, 1, 0);  // u0, v at bottom, u1, v at top
+                // Plain rectangles take the font atlas's white pixel, so that they and the text
+                // around them go to the GPU as one draw (a software renderer pays for every draw).
+                ImTextureID tex = ImGui::GetIO().Fonts->TexID;
+                const ImVec2 white = ImGui::GetFontTexUvWhitePixel();
+                Vector4 uv(white.x, white.y, white.x, white.y);  // u0, v at bottom, u1, v at top
                 float pictureAspect = 0;
                 if (img.sprite && img.sprite->texture) {
                     if (GLuint t = cache_.TextureFor(img.sprite->texture)) {
-                        tex = t;
+                        tex = reinterpret_cast<ImTextureID>(static_cast<intptr_t>(t));
                         const float tw = float(img.sprite->texture->width),
                                     th = float(img.sprite->texture->height);
                         const Rect& r = img.sprite->rect;
@@ -176,7 +179,7 @@ void UiRenderer::DrawObject(Context& ctx, SceneObject& o, Vector2 clipMin, Vecto
                     auto tris = FillTriangles(img.type, img.fillMethod, img.fillOrigin, img.fillClockwise,
                                               img.fillAmount());
                     if (!tris.empty()) {
-                        ctx.dl->PushTextureID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(tex)));
+                        ctx.dl->PushTextureID(tex);
                         ctx.dl->PrimReserve(static_cast<int>(tris.size()), static_cast<int>(tris.size()));
                         const ImU32 c = ToU32(col);
                         for (Vector2 t : tris) {
