@@ -8,14 +8,17 @@
 #include "platform/Input.h"
 #include "platform/Random.h"
 #include "platform/SceneObject.h"
+#include "platform/SettingsStore.h"
 #include "platform/Time.h"
 #include "platform/World.h"
 #include "progression/EXPManager.h"
 #include "progression/LevelManager.h"
+#include "progression/StarsAnimation.h"
 #include "service/CustomerBehavior.h"
 #include "service/FlightTimeManager.h"
 #include "service/PSMeterManagement.h"
 #include "state/ConstantClass.h"
+#include "state/SavedKeys.h"
 
 namespace cab::app {
 
@@ -120,9 +123,14 @@ FlightResult RunFlight(const FlightSpec& plan, const std::function<void(GameHost
         r.completed = ConstantClass::isLevelCompleted;
         r.failed = ConstantClass::isLevelFailed;
         r.timedOut = !r.completed && !r.failed;
-        if (FlightTimeManager* ft = FlightTimeManager::Instance.Get()) r.stars = ft->stars;
-        if (LevelManager* lm = LevelManager::instance.Get()) r.stars = std::max(r.stars, lm->stars);
-        if (r.failed) r.stars = 0;
+        // The stars the completion panel shows (a flight completed by its objectives saves none); the
+        // saved rating otherwise, which in this flight's fresh data folder is this flight's own.
+        if (r.completed) {
+            StarsAnimation* shown = StarsAnimation::Instance.Get();
+            r.stars = shown && shown->gameObject().activeInHierarchy()
+                          ? shown->starval + 1
+                          : SettingsStore::GetInt(SavedKeys::LevelStars(plan.level), 0);
+        }
         if (PSMeterManagement* m = PSMeterManagement::instance.Get()) r.panic = m->Panic();
         r.coins = ConstantClass::TotalAmountCoins - (coinsAfterStart >= 0 ? coinsAfterStart : startCoins);
         r.experience = xp.gained;

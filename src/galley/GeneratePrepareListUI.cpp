@@ -114,6 +114,11 @@ void GeneratePrepareListUI::RemoveitemFromList(InventorySlot* id) {
     if (it != tempItemListInQueue.end()) tempItemListInQueue.erase(it);
 }
 
+void GeneratePrepareListUI::UnitServed(int id) {
+    InventorySlot* slot = SlotAt(HasIndex(id));
+    if (slot && slot->ID == id) slot->UnitServed();
+}
+
 void GeneratePrepareListUI::Update() {
     if (removedBetweenTicks_.empty()) return;
     for (auto& o : removedBetweenTicks_)

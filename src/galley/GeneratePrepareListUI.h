@@ -20,6 +20,8 @@ public:
     // Position of the last queue slot with this ID; 0 when there is none.
     int HasIndex(int index);
     void RemoveitemFromList(InventorySlot* id);
+    // A prepared unit of item `id` was served from the tray: its queue slot lets go of it.
+    void UnitServed(int id);
 
     // The queue slot at `index`, or nullptr when out of range or gone.
     InventorySlot* SlotAt(int index) const;

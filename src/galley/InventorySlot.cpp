@@ -76,29 +76,35 @@ void InventorySlot::RemoveTotalItemsToPrepareList(int id) {
     // second press must not free another tray slot.
     if (id == ID && TotalItemsinPrepareList > 0) {
         cab::Debug::Log(std::to_string(id) + "ID" + std::to_string(ID));
-        bool tutorial = GalleySupport::InTutorialScene();
-        if (TotalItemsinPrepareList > 0) {
-            --TotalItemsinPrepareList;
-            if (TotalIItemsinPrepareListxt)
-                TotalIItemsinPrepareListxt->text = "/" + std::to_string(TotalItemsinPrepareList);
-            if (!tutorial) GalleySupport::RenumberBars();
-        }
-        if (CurrentPreparingitemsinPrepareList > 0) {
-            --CurrentPreparingitemsinPrepareList;
-            if (CurrentPreparingitemsinPrepareListxt)
-                CurrentPreparingitemsinPrepareListxt->text =
-                    std::to_string(CurrentPreparingitemsinPrepareList);
-            if (!tutorial) GalleySupport::RenumberBars();
-        }
-        if (TotalItemsinPrepareList == 0) {
-            ItemPrepareManager* manager = ItemPrepareManager::instance.Get();
-            if (GeneratePrepareListUI* queue = manager ? manager->UI.Get() : nullptr)
-                queue->RemoveitemFromList(this);
-            GalleySupport::RenumberBars();
-        }
-        if (TrayManager* tray = TrayManager::_instance.Get()) tray->FreeSlots();
+        TakeUnitOut();
         if (PlayerOrderManagement* orders = PlayerOrderManagement::instance.Get())
             orders->UpdatePlayerTrayList(id, false);
     }
     GalleySupport::PlaySound("ButtonClick");
+}
+
+void InventorySlot::UnitServed() {
+    // The served unit was a prepared one; the tray record was already lowered by the serve.
+    if (TotalItemsinPrepareList > 0) TakeUnitOut();
+}
+
+void InventorySlot::TakeUnitOut() {
+    const bool tutorial = GalleySupport::InTutorialScene();
+    --TotalItemsinPrepareList;
+    if (TotalIItemsinPrepareListxt)
+        TotalIItemsinPrepareListxt->text = "/" + std::to_string(TotalItemsinPrepareList);
+    if (!tutorial) GalleySupport::RenumberBars();
+    if (CurrentPreparingitemsinPrepareList > 0) {
+        --CurrentPreparingitemsinPrepareList;
+        if (CurrentPreparingitemsinPrepareListxt)
+            CurrentPreparingitemsinPrepareListxt->text = std::to_string(CurrentPreparingitemsinPrepareList);
+        if (!tutorial) GalleySupport::RenumberBars();
+    }
+    if (TotalItemsinPrepareList == 0) {
+        ItemPrepareManager* manager = ItemPrepareManager::instance.Get();
+        if (GeneratePrepareListUI* queue = manager ? manager->UI.Get() : nullptr)
+            queue->RemoveitemFromList(this);
+        GalleySupport::RenumberBars();
+    }
+    if (TrayManager* tray = TrayManager::_instance.Get()) tray->FreeSlots();
 }

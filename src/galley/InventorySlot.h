@@ -33,9 +33,14 @@ public:
     void SetCurrentPreparedList();
     int TotalItemsinPrepareListFunc();
     void RemoveTotalItemsToPrepareList(int id);
+    // A prepared unit of this slot was served: it leaves the queue and frees its tray slot.
+    void UnitServed();
 
     CAB_COMPONENT(InventorySlot, cab::Component);
 
 private:
+    // One unit leaves the queue: counts and labels drop, an emptied slot goes, a tray slot is freed.
+    void TakeUnitOut();
+
     int TotalItemsinPrepareList = 0;  // units queued and not taken back
 };

@@ -3,7 +3,9 @@
 #include <string>
 
 #include "foundation/AudioManager.h"
+#include "galley/GeneratePrepareListUI.h"
 #include "galley/Inventory_Icons.h"
+#include "galley/ItemPrepareManager.h"
 #include "platform/AudioSource.h"
 #include "platform/Button.h"
 #include "platform/Canvas.h"
@@ -236,6 +238,9 @@ void CustomerBehavior::NewFunc() {
     if (cab::AudioSource* thanks = soundToPlay.Get()) thanks->Play();
     PlayerOrderManagement* player = PlayerOrderManagement::instance.Get();
     if (player) player->UpdatePlayerTrayList(foodId, false);
+    // The served unit leaves the galley queue too, so its tray slot is free for the next order.
+    if (ItemPrepareManager* galley = ItemPrepareManager::instance.Get())
+        if (GeneratePrepareListUI* queue = galley->UI.Get()) queue->UnitServed(foodId);
     if (UiReference* list = UiReference::instance.Get()) {
         // Every line of this item goes, whoever ordered it; slots stay, emptied.
         for (auto& line : list->ordersList) {

@@ -169,6 +169,51 @@ TEST_F(GalleyQueueTest, TakingBackTheLastUnitRemovesTheSlotAndTheNextSlotMovesUp
     EXPECT_FALSE(ModelShown(0));
 }
 
+// Serving takes a prepared unit off the tray: it leaves the queue and frees its tray slot, so a
+// full tray that has been served empty takes new units (it used to stay full for the flight).
+TEST_F(GalleyQueueTest, AServedUnitLeavesTheQueueAndFreesItsTraySlot) {
+    Tap(0);
+    Tap(0);
+    Tap(1);
+    world->Tick(2 * kFramesItem0);
+    InventorySlot* slot = QueueSlot(0);
+    cab::Ref<InventorySlot> slotRef(slot);
+    ASSERT_EQ(Carried(0), 2);
+    ASSERT_EQ(tray->UsedSlotsInTray, 3);
+
+    // What the serve press does to the tray and the galley.
+    auto serve = [&](int id) {
+        orders->UpdatePlayerTrayList(id, false);
+        queue->UnitServed(id);
+    };
+    serve(0);
+    EXPECT_EQ(Carried(0), 1);
+    EXPECT_TRUE(ModelShown(0));
+    EXPECT_EQ(tray->UsedSlotsInTray, 2);
+    EXPECT_EQ(trayLabels->NumberofUsedSlot->text, "2");
+    EXPECT_EQ(TotalLabel(slot), "/1");
+    EXPECT_EQ(DoneLabel(slot), "1");
+
+    // The freed slot takes a new unit, and the bar prepares just that one.
+    Tap(0);
+    world->Tick(2 * kFramesItem0);
+    EXPECT_EQ(Carried(0), 2);
+    EXPECT_EQ(slot->CurrentPreparingitemsinPrepareList, 2);
+
+    serve(0);
+    serve(0);
+    world->Tick();
+    EXPECT_FALSE(slotRef);  // its last unit served, the item's slot is gone
+    EXPECT_FALSE(ModelShown(0));
+    EXPECT_EQ(tray->UsedSlotsInTray, 1);
+    ASSERT_EQ(queue->tempItemListInQueue.size(), 1u);
+    EXPECT_EQ(QueueSlot(0)->ID, 1);
+
+    // A serve with nothing of that item queued changes nothing.
+    serve(0);
+    EXPECT_EQ(tray->UsedSlotsInTray, 1);
+}
+
 TEST_F(GalleyQueueTest, ItemIdsOutsideTheCatalogueAreRefusedAndLogged) {
     cab::LogCapture log;
     for (int id : {-1, kItems, 1000}) {
