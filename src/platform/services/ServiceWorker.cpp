@@ -67,7 +67,11 @@ bool ServiceWorker::Cancel(TaskId id) {
 }
 
 void ServiceWorker::Pump() {
+    // Called every frame: waking the thread costs two context switches, so only when something
+    // has come due. A task not yet due is picked up by the thread's own timed wait, or by a later
+    // Pump once the clock has moved on.
     std::lock_guard lock(mutex_);
+    if (tasks_.empty() || tasks_.begin()->first.first > Clock::Get().Now()) return;
     poked_ = true;
     wake_.notify_one();
 }
