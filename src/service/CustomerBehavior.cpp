@@ -13,6 +13,7 @@
 #include "platform/Image.h"
 #include "platform/SceneObject.h"
 #include "platform/Text.h"
+#include "platform/Time.h"
 #include "platform/World.h"
 #include "progression/Game_Reward.h"
 #include "progression/ObjectiveManager.h"
@@ -140,8 +141,12 @@ void CustomerBehavior::OrderGeneratedFunc(int myid) {
 // The clock runs on below 0 until the reset one second later, so this step comes back every frame of
 // that second. The meter moves every time (that second's total is part of the game's balance); the
 // panel is told once and one reset is scheduled per expiry, so a late reset cannot wipe a new call.
+// Frames in which game time stands still (paused, a result panel up) are not part of that second: the
+// reset waits for game time, and the meter must not drain while the game stands.
 void CustomerBehavior::ExpiryStep() {
-    if (PSMeterManagement* meter = PSMeterManagement::instance.Get()) meter->UpdateMeter(kExpiredMeterStep);
+    if (cab::Time::deltaTime > 0)
+        if (PSMeterManagement* meter = PSMeterManagement::instance.Get())
+            meter->UpdateMeter(kExpiredMeterStep);
     if (expiryPending_) return;
     expiryPending_ = true;
     if (!RemoveOrder.empty()) {

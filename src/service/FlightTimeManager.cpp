@@ -105,12 +105,14 @@ void FlightTimeManager::DecideOutcome() {
             "FlightTimeManager: the flight is over but the meter or the LevelManager is missing");
         return;
     }
+    // A flight has one outcome: a level already completed (through its objectives) or failed (by a full
+    // panic bar) is not decided again.
+    if (ConstantClass::isLevelCompleted || ConstantClass::isLevelFailed) return;
     const float panic = meter->CheckMeterStatus();
     if (panic > kFailAbovePanic) {
-        if (!ConstantClass::isLevelFailed) level->LevelFailFunc();
+        level->LevelFailFunc();
         return;
     }
-    if (ConstantClass::isLevelCompleted) return;
     level->LevelCompleteFunc();
     RateFlight(panic);
 }

@@ -65,8 +65,8 @@ void PSMeterManagement::UpdateMeter(float Multiplier) {
     float s = Satisfaction();
     float p = Panic();
     // The panic value from before this update: the update that fills the bar does not fail the
-    // level, the next one does.
-    if (p == 1.0f && !ConstantClass::isLevelFailed) {
+    // level, the next one does. A flight that is already over (completed or failed) keeps its outcome.
+    if (p == 1.0f && !ConstantClass::isLevelFailed && !ConstantClass::isLevelCompleted) {
         if (LevelManager* level = LevelManager::instance.Get())
             level->LevelFailFunc();
         else

@@ -126,6 +126,23 @@ TEST_F(FlightEnd, LevelAlreadyCompletedByObjectivesSavesNoStars) {
     EXPECT_FALSE(ConstantClass::isLevelFailed);
 }
 
+TEST_F(FlightEnd, AnEndedFlightKeepsItsOutcome) {
+    // Completed at the time-out; panic that rises afterwards does not fail it as well.
+    panic->SetFillAmount(0.1f);
+    ASSERT_TRUE(TickUntil([&] { return Decided(); }, 4 * kTicksPerSecond));
+    panic->SetFillAmount(0.9f);
+    cab::Time::timeScale = 1;
+    Tick(5);
+    EXPECT_TRUE(ConstantClass::isLevelCompleted);
+    EXPECT_FALSE(ConstantClass::isLevelFailed);
+    EXPECT_EQ(cab::SettingsStore::GetInt(StarKey(), 0), 2);
+
+    // A full panic bar after the completion does not fail it either.
+    panic->SetFillAmount(1.0f);
+    meter->UpdateMeter(-0.04f);
+    EXPECT_FALSE(ConstantClass::isLevelFailed);
+}
+
 TEST_F(FlightEnd, LevelWithoutAFlightTimeLeavesTheClockOff) {
     ConstantClass::LevelNumber = 5;
     cab::LogCapture log;

@@ -152,6 +152,24 @@ TEST_F(OrderRoad, ExpiryMovesTheMeterForOneSecondButTellsThePanelOnceAndResetsOn
     EXPECT_TRUE(tea.orderTrigger->activeSelf());
 }
 
+// A pause (or a result panel) in the second after an expiry stops game time: the meter must not drain
+// frame after frame while the game stands, and the second resumes with the game.
+TEST_F(OrderRoad, ThePausedGameDoesNotDrainTheMeterAfterAnExpiry) {
+    tea.customer->OrderExpiryTime = 2;
+    CallAndTakeOrder();
+    ASSERT_TRUE(TickUntil([&] { return tea.customer->CurrentStateID == 4; }, 3 * kTicksPerSecond));
+    Tick(10);
+    const float before = Panic();
+    cab::Time::timeScale = 0;
+    Tick(10 * kTicksPerSecond);
+    EXPECT_FLOAT_EQ(Panic(), before);
+    EXPECT_EQ(tea.customer->CurrentStateID, 4);
+    cab::Time::timeScale = 1;
+    ASSERT_TRUE(TickUntil([&] { return tea.customer->CurrentStateID == 0; }, 2 * kTicksPerSecond));
+    // The whole second counts once: the same total as without the pause.
+    EXPECT_NEAR(Panic(), 0.008f * kTicksPerSecond, 0.008f * 1.5f);
+}
+
 TEST_F(OrderRoad, ExpiryRemovesOnlyItsOwnPanelRow) {
     Passenger other = AddPassenger(8, {{"Tea for me too.", "Tea", kTea}}, 30);
     Tick();
