@@ -19,14 +19,14 @@ Vector2 InnerSize(const Component& group, const RectOffset& padding) {
 
 }  // namespace
 
-std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
-    std::vector<RectTransform*> out;
+const std::vector<RectTransform*>& LayoutGroup::LayoutChildren() const {
+    children_.clear();
     for (Transform* child : transform().children()) {
         SceneObject& o = child->gameObject();
         if (!o.activeSelf() || o.IsBeingDestroyed()) continue;
-        if (auto* rt = o.GetComponent<RectTransform>()) out.push_back(rt);
+        if (auto* rt = o.GetComponent<RectTransform>()) children_.push_back(rt);
     }
-    return out;
+    return children_;
 }
 
 void HorizontalOrVerticalLayoutGroup::Layout() {
@@ -34,7 +34,7 @@ void HorizontalOrVerticalLayoutGroup::Layout() {
     Vector2 inner = InnerSize(*this, padding);
     float along = static_cast<float>(v ? padding.top : padding.left);
     float across = 0;
-    auto children = LayoutChildren();
+    const auto& children = LayoutChildren();
     for (size_t i = 0; i < children.size(); ++i) {
         RectTransform* rt = children[i];
         Vector2 size = rt->rect().size();
@@ -72,8 +72,8 @@ int GridLayoutGroup::columnCount() const {
 }
 
 void GridLayoutGroup::Layout() {
-    auto children = LayoutChildren();
     int cols = columnCount();
+    const auto& children = LayoutChildren();
     for (size_t i = 0; i < children.size(); ++i) {
         int col = static_cast<int>(i) % cols, row = static_cast<int>(i) / cols;
         float x = static_cast<float>(padding.left) + static_cast<float>(col) * (cellSize.x + spacing.x);

@@ -3,6 +3,8 @@
 // (children without a RectTransform, or inactive, are skipped and take no room). They lay out in
 // LateUpdate, so clones added during a tick are placed before the frame is drawn, and on demand
 // with Layout(). Positions are measured from the group's top-left corner inside its padding.
+#include <vector>
+
 #include "platform/ClassInfo.h"
 #include "platform/Component.h"
 #include "platform/MathTypes.h"
@@ -34,9 +36,13 @@ public:
     CAB_COMPONENT(LayoutGroup, Component) { t.Field("padding", &LayoutGroup::padding); }
 
 protected:
-    // The RectTransforms the group places, in order.
-    std::vector<RectTransform*> LayoutChildren() const;
+    // The RectTransforms the group places, in order. Kept in a member so that the per-frame layout
+    // reuses its memory; valid until the next call.
+    const std::vector<RectTransform*>& LayoutChildren() const;
     Vector2 contentSize_{0, 0};
+
+private:
+    mutable std::vector<RectTransform*> children_;
 };
 
 // One row or one column. Children keep their own size along the line; with childControlWidth /

@@ -81,9 +81,14 @@ bool RectTransform::CanvasFrame(Frame& out, Canvas*& root) const {
 }
 
 Rect RectTransform::rect() const {
-    Frame f;
-    Canvas* root = nullptr;
-    Vector2 size = CanvasFrame(f, root) ? f.size : sizeDelta;
+    Vector2 size = sizeDelta;
+    // Anchors at one point (what layout groups leave) give the size delta whatever the parent's
+    // size: the chain up to the canvas is walked only for stretched anchors or a root canvas.
+    if (anchorMin != anchorMax || RootCanvasOn(gameObject())) {
+        Frame f;
+        Canvas* root = nullptr;
+        if (CanvasFrame(f, root)) size = f.size;
+    }
     return Rect(-pivot.x * size.x, -pivot.y * size.y, size.x, size.y);
 }
 
