@@ -35,15 +35,15 @@ class Level:
 
 LEVELS = [
     Level("Morning hop", 3, 10.0, 80, 150, 4, [WATER, TEA], 5),
-    Level("Coastal shuttle", 4, 9.0, 75, 165, 6, [WATER, TEA, COFFEE], 8),
-    Level("Business run", 6, 8.0, 70, 180, 8, [WATER, TEA, COFFEE, COOKIES], 10),
-    Level("Holiday charter", 8, 7.0, 65, 195, 10, [WATER, TEA, COFFEE, COOKIES, JUICE], 13),
-    Level("Lunch service", 10, 6.5, 60, 210, 12, [WATER, TEA, COFFEE, COOKIES, JUICE, SANDWICH], 15),
-    Level("Family flight", 14, 6.0, 55, 225, 15, [WATER, TEA, COFFEE, COOKIES, JUICE, SANDWICH], 19),
-    Level("Red-eye", 18, 5.5, 52, 240, 18, [WATER, TEA, COFFEE, COOKIES, JUICE, SANDWICH], 22),
-    Level("Full house", 24, 5.0, 48, 255, 22, [WATER, TEA, COFFEE, COOKIES, JUICE, SANDWICH], 27),
-    Level("Holiday rush", 32, 4.5, 45, 270, 26, [WATER, TEA, COFFEE, COOKIES, JUICE, SANDWICH], 33),
-    Level("Peak season", 40, 4.0, 42, 300, 30, [WATER, TEA, COFFEE, COOKIES, JUICE, SANDWICH], 40),
+    Level("Coastal shuttle", 4, 8.0, 70, 165, 5, [WATER, TEA, COFFEE], 9),
+    Level("Business run", 6, 6.0, 60, 180, 6, [WATER, TEA, COFFEE, COOKIES], 15),
+    Level("Holiday charter", 8, 4.5, 50, 195, 7, [WATER, TEA, COFFEE, COOKIES, JUICE], 24),
+    Level("Lunch service", 10, 3.0, 40, 210, 8, [WATER, TEA, COFFEE, COOKIES, JUICE, SANDWICH], 45),
+    Level("Family flight", 14, 2.1, 34, 225, 8, [WATER, TEA, COFFEE, COOKIES, JUICE, SANDWICH], 80),
+    Level("Red-eye", 18, 1.85, 31, 240, 9, [WATER, TEA, COFFEE, COOKIES, JUICE, SANDWICH], 105),
+    Level("Full house", 24, 1.7, 30, 255, 10, [WATER, TEA, COFFEE, COOKIES, JUICE, SANDWICH], 120),
+    Level("Holiday rush", 32, 1.5, 28, 270, 11, [WATER, TEA, COFFEE, COOKIES, JUICE, SANDWICH], 150),
+    Level("Peak season", 40, 1.4, 27, 300, 12, [WATER, TEA, COFFEE, COOKIES, JUICE, SANDWICH], 165),
 ]
 
 CONVERSATIONS = {
