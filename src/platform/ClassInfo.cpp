@@ -1,5 +1,6 @@
 #include "platform/ClassInfo.h"
 
+#include <atomic>
 #include <charconv>
 #include <map>
 #include <mutex>
@@ -36,10 +37,10 @@ const MethodInfo* ClassInfo::FindMethod(std::string_view n) const {
     return nullptr;
 }
 
-bool ClassInfo::IsA(const ClassInfo& other) const {
-    for (const ClassInfo* c = this; c; c = c->base)
-        if (c == &other) return true;
-    return false;
+void ClassInfo::AssignBit() {
+    static std::atomic<unsigned> next{0};  // classes may be first used from several threads
+    ownBit = uint64_t{1} << (next.fetch_add(1, std::memory_order_relaxed) % 64);
+    lineageMask = ownBit | (base ? base->lineageMask : 0);
 }
 
 void ClassInfo::ForEachField(const std::function<void(const FieldInfo&)>& fn) const {

@@ -14,6 +14,7 @@
 // and a library's registration function names it (`cab::Register<Passenger>()`) so that scene
 // files can find it by name. The same ClassInfo serves the scene loader, bound events and
 // buttons, Invoke/SendMessage, the field-ordered writers and the automation protocol.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -105,7 +106,18 @@ public:
     const FieldInfo* FindField(std::string_view n) const;
     const FieldInfo* FindStaticField(std::string_view n) const;
     const MethodInfo* FindMethod(std::string_view n) const;
-    bool IsA(const ClassInfo& other) const;
+    bool IsA(const ClassInfo& other) const {
+        for (const ClassInfo* c = this; c; c = c->base)
+            if (c == &other) return true;
+        return false;
+    }
+    // One bit of 64 per class (classes share bits once there are more), and the bits of the class
+    // and all its bases: an object ORs its components' lineage masks, so a lookup of a class that
+    // none of them is (the usual miss) is answered without looking at each component.
+    uint64_t ownBit = 0;
+    uint64_t lineageMask = 0;
+    // Gives the class its bit; the base's must be set already.
+    void AssignBit();
     // Every instance field, bases first, each class's in declared order.
     void ForEachField(const std::function<void(const FieldInfo&)>& fn) const;
 
@@ -281,6 +293,7 @@ const ClassInfo& ClassOf() {
         auto* c = new ClassInfo();  // lives for the process, like the type itself
         c->name = std::string(T::StaticTypeName());
         if constexpr (!std::is_void_v<typename T::ReflectBase>) c->base = &ClassOf<typename T::ReflectBase>();
+        c->AssignBit();
         c->isObject = std::is_base_of_v<Object, T>;
         if constexpr (requires(ClassInfo& ci) { T::CabComponentTraits(ci); }) T::CabComponentTraits(*c);
         TypeBuilder<T> builder(*c);

@@ -80,6 +80,7 @@ private:
     friend class World;
     SceneObject* owner_ = nullptr;
     Transform* transform_ = nullptr;  // the owner's, kept here: read by nearly every Update
+    const ClassInfo* class_ = nullptr;  // GetClass(), kept when attached: lookups read it without a call
     bool enabled_ = true;
     bool awoken_ = false;
     bool live_ = false;  // OnEnable ran and OnDisable has not yet

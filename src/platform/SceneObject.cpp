@@ -32,9 +32,7 @@ Component* SceneObject::AddComponent(const ClassInfo& type) {
     }
     auto c = type.create();
     Component* raw = c.get();
-    raw->owner_ = this;
-    raw->transform_ = transform_;
-    components_.push_back(std::move(c));
+    Attach(std::move(c));
     World* w = World::TryCurrent();
     if (!w) return raw;
     // Its Awake may destroy it (or this object): then there is nothing to hand back.
@@ -43,9 +41,22 @@ Component* SceneObject::AddComponent(const ClassInfo& type) {
     return ref.Get();
 }
 
-Component* SceneObject::GetComponent(const ClassInfo& type) const {
+void SceneObject::Attach(std::unique_ptr<Component> c) {
+    c->owner_ = this;
+    c->transform_ = transform_;
+    c->class_ = &c->GetClass();
+    componentMask_ |= c->class_->lineageMask;
+    components_.push_back(std::move(c));
+}
+
+void SceneObject::RefreshComponentMask() {
+    componentMask_ = 0;
+    for (auto& c : components_) componentMask_ |= c->class_->lineageMask;
+}
+
+Component* SceneObject::FindComponent(const ClassInfo& type) const {
     for (auto& c : components_)
-        if (!c->destroying_ && c->GetClass().IsA(type)) return c.get();
+        if (!c->destroying_ && c->class_->IsA(type)) return c.get();
     return nullptr;
 }
 

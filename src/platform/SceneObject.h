@@ -39,7 +39,9 @@ public:
     T* GetComponent() const {
         return static_cast<T*>(GetComponent(ClassOf<T>()));
     }
-    Component* GetComponent(const ClassInfo& type) const;
+    Component* GetComponent(const ClassInfo& type) const {
+        return (componentMask_ & type.ownBit) ? FindComponent(type) : nullptr;
+    }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
@@ -80,7 +82,11 @@ public:
 private:
     friend class World;
     friend class Transform;
+    Component* FindComponent(const ClassInfo& type) const;
+    void Attach(std::unique_ptr<Component> c);
+    void RefreshComponentMask();
     std::vector<std::unique_ptr<Component>> components_;
+    uint64_t componentMask_ = 0;  // the lineage masks of the components, ORed
     Transform* transform_ = nullptr;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;

@@ -74,10 +74,8 @@ SceneObject* World::CreateObject(std::string name, Transform* parent) {
     objects_.push_back(std::move(owned));
     // The transform comes first and never runs lifecycle code of its own worth calling.
     auto t = std::make_unique<Transform>();
-    t->owner_ = o;
-    t->transform_ = t.get();
     o->transform_ = t.get();
-    o->components_.push_back(std::move(t));
+    o->Attach(std::move(t));
     if (batchDepth_ > 0) {
         o->pendingBatch_ = true;
         batchCreated_.push_back(o);
@@ -519,6 +517,7 @@ void World::DestroyComponentNow(Component& c) {
     auto it =
         std::find_if(o.components_.begin(), o.components_.end(), [&](auto& p) { return p.get() == &c; });
     if (it != o.components_.end()) o.components_.erase(it);
+    o.RefreshComponentMask();
     orderDirty_ = true;
 }
 
