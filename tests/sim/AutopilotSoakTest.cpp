@@ -10,6 +10,9 @@
 
 #include "app/GameHost.h"
 #include "app/SimFlight.h"
+#include "galley/GeneratePrepareListUI.h"
+#include "galley/InventorySlot.h"
+#include "galley/ItemPrepareManager.h"
 #include "galley/TrayManager.h"
 #include "platform/DataFolder.h"
 #include "platform/Image.h"
@@ -51,6 +54,21 @@ std::string CheckInvariants(GameHost&) {
         if (tray->UsedSlotsInTray < 0 || tray->UsedSlotsInTray > tray->TotalSlotsInTray)
             fault("tray slots " + std::to_string(tray->UsedSlotsInTray) + " of " +
                   std::to_string(tray->TotalSlotsInTray));
+        // Every used tray slot is a unit in the queue (filling, or ready and not yet served).
+        ItemPrepareManager* galley = ItemPrepareManager::instance.Get();
+        if (GeneratePrepareListUI* queue = galley ? galley->UI.Get() : nullptr) {
+            int queued = 0;
+            for (const auto& ref : queue->tempItemListInQueue) {
+                InventorySlot* slot = ref.Get();
+                if (!slot) continue;
+                queued += slot->TotalItemsinPrepareListFunc();
+                if (slot->CurrentPreparingitemsinPrepareList > slot->TotalItemsinPrepareListFunc())
+                    fault("queue slot of item " + std::to_string(slot->ID) + " prepared more than queued");
+            }
+            if (queued != tray->UsedSlotsInTray)
+                fault(std::to_string(queued) + " units queued for " + std::to_string(tray->UsedSlotsInTray) +
+                      " used tray slots");
+        }
     }
     if (PSMeterManagement* m = PSMeterManagement::instance.Get()) {
         if (!(m->Satisfaction() >= 0 && m->Satisfaction() <= 1))
