@@ -34,13 +34,18 @@ void HorizontalOrVerticalLayoutGroup::Layout() {
     Vector2 inner = InnerSize(*this, padding);
     float along = static_cast<float>(v ? padding.top : padding.left);
     float across = 0;
-    const auto& children = LayoutChildren();
-    for (size_t i = 0; i < children.size(); ++i) {
-        RectTransform* rt = children[i];
+    bool first = true;
+    // One pass over the children (this runs every frame for every group on screen).
+    for (Transform* child : transform().children()) {
+        SceneObject& o = child->gameObject();
+        if (!o.activeSelf() || o.IsBeingDestroyed()) continue;
+        auto* rt = o.GetComponent<RectTransform>();
+        if (!rt) continue;
         Vector2 size = rt->rect().size();
         if (childControlWidth) size.x = v ? inner.x : size.x;
         if (childControlHeight) size.y = v ? size.y : inner.y;
-        if (i > 0) along += spacing;
+        if (!first) along += spacing;
+        first = false;
         if (v)
             rt->PlaceFromTopLeft(Rect(static_cast<float>(padding.left), along, size.x, size.y));
         else

@@ -130,12 +130,6 @@ Rect RectTransform::ScreenRect() const {
     return Rect(x0, y0, x1 - x0, y1 - y0);
 }
 
-void RectTransform::PlaceFromTopLeft(Rect r) {
-    anchorMin = anchorMax = {0, 1};
-    sizeDelta = {r.width, r.height};
-    anchoredPosition = {r.x + pivot.x * r.width, -(r.y + (1 - pivot.y) * r.height)};
-}
-
 void RectTransform::SetSizeWithCurrentAnchors(Vector2 size) {
     Vector2 parentSize{0, 0};
     Frame f;

@@ -39,7 +39,11 @@ public:
     // Places the rectangle at `r`, given in the parent's rectangle space with the origin at the
     // parent's TOP-LEFT corner and y growing downwards (what layout groups compute): anchors go to
     // the top-left corner and the size is set, the pivot is kept.
-    void PlaceFromTopLeft(Rect r);
+    void PlaceFromTopLeft(Rect r) {
+        anchorMin = anchorMax = {0, 1};
+        sizeDelta = {r.width, r.height};
+        anchoredPosition = {r.x + pivot.x * r.width, -(r.y + (1 - pivot.y) * r.height)};
+    }
     void SetSizeWithCurrentAnchors(Vector2 size);
 
     CAB_COMPONENT(RectTransform, Component) {

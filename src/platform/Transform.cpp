@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/Debug.h"
@@ -105,15 +106,11 @@ Float4 MulPoint(const Matrix4& m, const Vector3& p) {
     return Load(m[0]) * p.x + Load(m[1]) * p.y + Load(m[2]) * p.z + Load(m[3]);
 }
 
-// Bit for bit, without a branch per float (a NaN equals itself, which is right for a cache).
+// Bit for bit (a NaN equals itself, which is right for a cache); an equality memcmp of a few bytes
+// becomes a couple of wide loads and compares.
 template <class T>
 bool SameBits(const T& a, const T& b) {
-    using Words = std::array<uint32_t, sizeof(T) / 4>;
-    static_assert(sizeof(T) % 4 == 0);
-    Words x = std::bit_cast<Words>(a), y = std::bit_cast<Words>(b);
-    uint32_t diff = 0;
-    for (size_t i = 0; i < x.size(); ++i) diff |= x[i] ^ y[i];
-    return diff == 0;
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 }  // namespace
 
@@ -131,9 +128,16 @@ const Transform::WorldPose& Transform::CachedWorld() const {
     uint64_t parentVersion = parent_ ? parent_->CachedWorld().version : 0;
     w.checkedInPass = g_readOnlyPass;
     bool sameFrame = w.version != 0 && w.parent == parent_ && w.parentVersion == parentVersion;
-    bool sameShape = sameFrame & SameBits(w.rotation, localRotation) & SameBits(w.scale, localScale);
-    if (!sameShape) return Rebuild(parentVersion);
-    return SameBits(w.position, localPosition) ? w : Moved();
+    if (sameFrame && SameBits(w.position, localPosition) && SameBits(w.rotation, localRotation) &&
+        SameBits(w.scale, localScale))
+        return w;
+    return Refresh(parentVersion, sameFrame);
+}
+
+const Transform::WorldPose& Transform::Refresh(uint64_t parentVersion, bool sameFrame) const {
+    const WorldPose& w = world_;
+    if (sameFrame && SameBits(w.rotation, localRotation) && SameBits(w.scale, localScale)) return Moved();
+    return Rebuild(parentVersion);
 }
 
 const Transform::WorldPose& Transform::Moved() const {
