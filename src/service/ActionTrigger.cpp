@@ -1,10 +1,12 @@
 #include "service/ActionTrigger.h"
 
 #include "platform/AudioSource.h"
+#include "platform/Button.h"
 #include "platform/Collider.h"
 #include "platform/Debug.h"
 #include "platform/SceneObject.h"
 #include "service/CustomerBehavior.h"
+#include "service/UI_Manager_Test.h"
 
 void ActionTrigger::Reflect(cab::TypeBuilder<ActionTrigger>& t) {
     t.Field("Index", &ActionTrigger::Index);
@@ -28,6 +30,18 @@ void ActionTrigger::Start() {
 
 void ActionTrigger::OnTriggerEnter(cab::Collider& other) {
     if (!other.CompareTag("Player")) return;
+    TriggerTypeCheck(triggerType);
+}
+
+void ActionTrigger::OnTriggerStay(cab::Collider& other) {
+    if (triggerType != TriggerType::OrderReceived || !other.CompareTag("Player")) return;
+    CustomerBehavior* customer = customerBehavior.Get();
+    // Only while the order is taken and not yet served, and while no serve is on offer: the
+    // button keeps the passenger it was bound to.
+    if (!customer || customer->CurrentStateID != 2) return;
+    UI_Manager_Test* ui = UI_Manager_Test::instance.Get();
+    cab::Button* serve = ui ? ui->Serve.Get() : nullptr;
+    if (!serve || serve->gameObject().activeSelf()) return;
     TriggerTypeCheck(triggerType);
 }
 

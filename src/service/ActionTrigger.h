@@ -25,6 +25,9 @@ public:
 
     void Start() override;
     void OnTriggerEnter(cab::Collider& other) override;
+    // OrderReceived: the galley is on the HUD, so the item may finish while the attendant already
+    // stands at the seat; she is offered the serve then, without stepping out and back in.
+    void OnTriggerStay(cab::Collider& other) override;
     void OnTriggerExit(cab::Collider& other) override;
 
     void TriggerTypeCheck(TriggerType t);

@@ -19,6 +19,7 @@
 #include "progression/ObjectiveManager.h"
 #include "service/CustomerOrderManager.h"
 #include "service/ItemId.h"
+#include "service/ItemToOrder.h"
 #include "service/PSMeterManagement.h"
 #include "service/PlayerOrderManagement.h"
 #include "service/UI_Manager_Test.h"
@@ -176,12 +177,16 @@ void CustomerBehavior::StartTimerFunc() {
     currentInstance.DisplayGameTimetxt = TimeDisplaytextImage;
     StartTimer = true;
     currentInstance.timer = OrderExpiryTime;
+    // The call happens after this frame's clock steps: show the full time from this frame on,
+    // not the label's old text.
+    currentInstance.Redraw();
 }
 
 void CustomerBehavior::PlaceOrder() {
     SetActive(BubblePopUp, true);
     SetActive(Old_Clock, false);
     currentInstance.DisplayGameTimetxt = New_Clock;
+    if (StartTimer) currentInstance.Redraw();
     const FoodToOrder* order = CurrentOrder();
     if (!order) return;
     if (cab::Text* dialogue = OrderDisplayPlaceHolder.Get()) dialogue->text = order->Dialogue;
@@ -258,9 +263,15 @@ void CustomerBehavior::NewFunc() {
             }
         }
     }
+    // This order's own row goes, found by owner and item as an expiry finds it. The item's latest
+    // row alone is not enough: with two passengers waiting for the same item it may be the other
+    // passenger's row, and this one would stay on the pad after the serve.
+    if (player) player->RemoveFromOrderPanel(CustomerIndex, foodId);
     if (FoodProduct* product = player ? player->Product(foodId) : nullptr) {
-        if (cab::SceneObject* row = product->ItemInList.Get()) cab::Destroy(row);
-        product->ItemInList.Reset();
+        cab::SceneObject* row = product->ItemInList.Get();
+        ItemToOrder* owner = row ? row->GetComponent<ItemToOrder>() : nullptr;
+        if (row && !owner) cab::Destroy(row);  // a row that names no owner: the latest goes
+        if (!owner || owner->MyOwner == CustomerIndex) product->ItemInList.Reset();
     }
     if (ObjectiveManager* objectives = ObjectiveManager::instance.Get()) objectives->CheckObjectiveStatus();
     if (Game_Reward* reward = Game_Reward::instance.Get()) reward->GiveReward(currentInstance.timer);

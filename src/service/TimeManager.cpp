@@ -31,9 +31,13 @@ std::string TimeManager::Format(int minutes, int seconds) {
 
 void TimeManager::TimerFunc() {
     timer -= cab::Time::deltaTime;
+    Redraw();
+    if (timer < 0) cab::Debug::Log("Over");
+}
+
+void TimeManager::Redraw() {
     // Remainder with the sign of the dividend, both parts truncated toward zero.
     sec = static_cast<int>(std::fmod(timer, 60.0f));
     min = static_cast<int>(timer / 60.0f);
     if (cab::Text* label = DisplayGameTimetxt.Get()) label->text = Format(min, sec);
-    if (timer < 0) cab::Debug::Log("Over");
 }

@@ -24,6 +24,8 @@ public:
 
     // One frame: subtract the frame's game time, redraw the label, log "Over" once below 0.
     void TimerFunc();
+    // Draws the time left now, without stepping (a clock just started or moved to another label).
+    void Redraw();
     void ResetTimer() { timer = 0; }
 
     // "{0:00} : {1:00} " with min = timer / 60 and sec = timer % 60, both truncated toward zero.

@@ -220,9 +220,76 @@ TEST_F(OrderRoad, ServingEitherOfTwoSameItemOrdersClearsEveryLineOfThatItem) {
     ui->Serve->Click();
     Tick();
     EXPECT_EQ(LiveOrderLines(), 0);
-    // The row of the later order (the other passenger's) is the one referenced, and goes.
+    // The served order's own row goes; the other passenger's order is still open and keeps its
+    // row, though it is the item's latest row.
+    ASSERT_EQ(PanelRows(), 1);
+    EXPECT_EQ(panel->transform().GetChild(0)->gameObject().GetComponent<ItemToOrder>()->MyOwner, 8);
+    EXPECT_TRUE(player->foodProduct[kTea].ItemInList) << "still the other passenger's row";
+
+    // Serving the other passenger too leaves an empty pad: no served order stays on it.
+    player->UpdatePlayerTrayList(kTea, true);
+    StandInAisle();
+    StandAt(ServeSpot(other));
+    ASSERT_TRUE(serveButton->activeSelf());
+    ui->Serve->Click();
+    Tick();
+    EXPECT_EQ(PanelRows(), 0);
+    EXPECT_FALSE(player->foodProduct[kTea].ItemInList);
+}
+
+TEST_F(OrderRoad, ServingTheLaterOfTwoSameItemOrdersKeepsTheEarlierRow) {
+    Passenger other = AddPassenger(8, {{"Tea for me too.", "Tea", kTea}}, 30);
+    Tick();
+    CallAndTakeOrder();
+    other.customer->OrderGeneratedFunc(1);
+    other.customer->StartTimerFunc();
+    Tick();
+    StandAt(OrderSpot(other));
+    ASSERT_EQ(PanelRows(), 2);
+    Seconds(0.6f);
+    player->UpdatePlayerTrayList(kTea, true);
+    StandInAisle();
+    StandAt(ServeSpot(other));
+    ASSERT_TRUE(serveButton->activeSelf());
+    ui->Serve->Click();
+    Tick();
     ASSERT_EQ(PanelRows(), 1);
     EXPECT_EQ(panel->transform().GetChild(0)->gameObject().GetComponent<ItemToOrder>()->MyOwner, 7);
+    EXPECT_FALSE(player->foodProduct[kTea].ItemInList) << "the served row was the latest";
+}
+
+// A call shows the whole order time from its first frame, and the bubble's clock shows the time
+// left from the moment the order is taken: neither shows its label's old text meanwhile.
+TEST_F(OrderRoad, ClocksShowTheTimeLeftFromTheirFirstFrame) {
+    tea.customer->TimeDisplaytextImage->text = "stale";
+    tea.customer->New_Clock->text = "stale";
+    tea.customer->OrderGeneratedFunc(1);
+    tea.customer->StartTimerFunc();
+    EXPECT_EQ(tea.customer->TimeDisplaytextImage->text, "00 : 30 ");
+    Seconds(1.0f);
+    StandAt(OrderSpot(tea));
+    ASSERT_EQ(tea.customer->CurrentStateID, 2);
+    EXPECT_EQ(tea.customer->New_Clock->text, "00 : 28 ") << "one second and two ticks after the call";
+}
+
+// The galley is on the HUD: the item may be finished while the attendant already stands at the
+// seat. Waiting there is enough; a served passenger is not offered a second serve.
+TEST_F(OrderRoad, WaitingAtTheSeatOffersTheServeOnceTheItemIsReady) {
+    CallAndTakeOrder();
+    Seconds(0.6f);
+    StandAt(ServeSpot(tea));
+    EXPECT_FALSE(serveButton->activeSelf()) << "nothing on the tray yet";
+    player->UpdatePlayerTrayList(kTea, true);
+    Tick();
+    EXPECT_TRUE(serveButton->activeSelf()) << "the item finished while she stood at the seat";
+    ui->Serve->Click();
+    serveButton->SetActive(false);  // as the scene's binding on the button does
+    Tick();
+    ASSERT_EQ(tea.customer->CurrentStateID, 3);
+    // Another unit of the next order's item on the tray while she still stands there.
+    player->UpdatePlayerTrayList(1, true);
+    Tick(10);
+    EXPECT_FALSE(serveButton->activeSelf()) << "a served passenger has nothing to be served";
 }
 
 // A passenger whose list is complete has no current order: nothing may index past the list.
