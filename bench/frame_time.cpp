@@ -7,14 +7,25 @@
 #include <benchmark/benchmark.h>
 
 #ifdef CABINORA_HAS_FRONTEND
+#include <epoxy/gl.h>
+#include <imgui.h>
+
+#include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "../tests/frontend/CabinFixture.h"
 #include "app/Autopilot.h"
 #include "app/GameHost.h"
+#include "frontend/FrameTarget.h"
 #include "frontend/Frontend.h"
+#include "frontend/GpuCache.h"
+#include "frontend/SceneRenderer.h"
+#include "frontend/UiRenderer.h"
 #include "frontend/Window.h"
+#include "platform/Camera.h"
 #include "platform/EngineTypes.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
@@ -107,6 +118,11 @@ Stage* MakeStage(std::string& error) {
     s->fe = std::make_unique<cab::frontend::Frontend>(s->world(), o);
     for (int i = 0; i < 60 * 20; ++i) s->Tick();  // into the flight: calls, orders, the galley at work
     s->fe->RenderFrame(false);
+    // CABINORA_BENCH_SHOT=F.png keeps the measured frame, to compare pictures before and after a change.
+    if (const char* shot = std::getenv("CABINORA_BENCH_SHOT"); shot && *shot) {
+        std::string why;
+        if (!s->fe->SaveScreenshot(shot, why)) failure = "screenshot: " + why;
+    }
     stage = std::move(s);
     return stage.get();
 }
@@ -134,6 +150,105 @@ void BM_RenderOnly(benchmark::State& state) {
 // The argument is the 3D view's resolution in percent of 1280 x 720 (the HUD is always full size).
 BENCHMARK(BM_RenderOnly)->Arg(100)->Arg(75)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The parts of a frame on their own, each finished by the GPU (glFinish) before the clock stops:
+// the 3D view, the HUD over a cleared target, and the tick alone.
+struct Parts {
+    cab::frontend::GpuCache cache;
+    cab::frontend::SceneRenderer scene{cache};
+    cab::frontend::FontSource fonts;
+    std::unique_ptr<cab::frontend::UiRenderer> ui;
+    cab::frontend::FrameTarget target;
+    std::vector<cab::frontend::UiHit> hits;
+    explicit Parts(cab::frontend::Window& w) {
+        fonts = [&w](float px, bool bold) { return w.Font(px, bold); };
+        ui = std::make_unique<cab::frontend::UiRenderer>(cache, fonts);
+    }
+};
+
+std::unique_ptr<Parts> parts;
+
+Parts* GetParts(Stage& s) {
+    if (!parts) parts = std::make_unique<Parts>(s.fe->window());
+    return parts.get();
+}
+
+void BM_Scene3D(benchmark::State& state) {
+    std::string error;
+    Stage* s = MakeStage(error);
+    cab::Camera* cam = s ? cab::Camera::main() : nullptr;
+    if (!cam) {
+        state.SkipWithError(s ? "no camera" : error.c_str());
+        return;
+    }
+    Parts* p = GetParts(*s);
+    const int w = 1280 * static_cast<int>(state.range(0)) / 100,
+              h = 720 * static_cast<int>(state.range(0)) / 100;
+    cab::frontend::SceneStats last;
+    GLuint query = 0;
+    glGenQueries(1, &query);
+    GLuint samples = 0;
+    for (auto _ : state) {
+        p->target.Bind(w, h);
+        glBeginQuery(GL_SAMPLES_PASSED, query);
+        last = p->scene.Render(s->world(), *cam, w, h);
+        glEndQuery(GL_SAMPLES_PASSED);
+        glFinish();
+        glGetQueryObjectuiv(query, GL_QUERY_RESULT, &samples);
+    }
+    glDeleteQueries(1, &query);
+    state.counters["overdraw"] = static_cast<double>(samples) / (w * h);
+    state.counters["meshes"] = last.drawn;
+    state.counters["triangles"] = static_cast<double>(last.triangles);
+}
+BENCHMARK(BM_Scene3D)->Arg(100)->Arg(50)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What every frame pays before drawing anything: binding and clearing the target.
+void BM_Clear(benchmark::State& state) {
+    std::string error;
+    Stage* s = MakeStage(error);
+    if (!s) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    Parts* p = GetParts(*s);
+    for (auto _ : state) {
+        p->target.Bind(1280, 720);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glFinish();
+    }
+}
+BENCHMARK(BM_Clear)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Hud(benchmark::State& state) {
+    std::string error;
+    Stage* s = MakeStage(error);
+    if (!s) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    Parts* p = GetParts(*s);
+    cab::frontend::GuiSpace space;
+    space.screenHeight = 720;
+    long vertices = 0, commands = 0;
+    for (auto _ : state) {
+        p->target.Bind(1280, 720);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        s->fe->window().BeginFrame();
+        p->ui->Draw(s->world(), ImGui::GetBackgroundDrawList(), space, {}, p->hits);
+        s->fe->window().EndFrame();
+        glFinish();
+        const ImDrawData* d = ImGui::GetDrawData();
+        vertices = d->TotalVtxCount;
+        commands = 0;
+        for (int i = 0; i < d->CmdListsCount; ++i) commands += d->CmdLists[i]->CmdBuffer.Size;
+    }
+    state.counters["vertices"] = static_cast<double>(vertices);
+    state.counters["draws"] = static_cast<double>(commands);
+}
+BENCHMARK(BM_Hud)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_RenderPlusTick(benchmark::State& state) {
     std::string error;
     Stage* s = MakeStage(error);
@@ -151,6 +266,27 @@ void BM_RenderPlusTick(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderPlusTick)->Arg(100)->Arg(75)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+void BM_FindAll(benchmark::State& state) {
+    std::string error;
+    Stage* s = MakeStage(error);
+    size_t n = 0;
+    for (auto _ : state) n = s->world().FindAllWithComponent(cab::ClassOf<cab::MeshRenderer>(), false).size();
+    state.counters["found"] = n;
+    state.counters["objects"] = s->world().ObjectCount();
+}
+BENCHMARK(BM_FindAll)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_TickOnly(benchmark::State& state) {
+    std::string error;
+    Stage* s = MakeStage(error);
+    if (!s) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    for (auto _ : state) s->Tick();
+}
+BENCHMARK(BM_TickOnly)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
 }  // namespace
 #endif
 
@@ -159,6 +295,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
 #ifdef CABINORA_HAS_FRONTEND
+    parts.reset();
     stage.reset();  // the window and the world go before the engine's own statics
 #endif
     benchmark::Shutdown();

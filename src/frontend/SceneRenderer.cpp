@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "frontend/ActiveWalk.h"
 #include "platform/Light.h"
 #include "platform/MeshRenderer.h"
 #include "platform/SceneObject.h"
@@ -85,6 +86,12 @@ struct DrawItem {
     GLsizei first, count;  // the range of the mesh's indices to draw
 };
 
+// A software renderer (Mesa's llvmpipe) rasterizes on its worker threads only once commands are
+// flushed. Flushing every few dozen draws and after the last one lets those threads start while
+// this one still works through the rest of the frame (later draws, then the HUD); it took a
+// fifth off a two-core frame. A hardware driver does the same work either way.
+constexpr int kFlushEvery = 20;
+
 // Sphere-against-frustum test on the mesh's bounds (planes from the combined matrix).
 bool Visible(const Matrix4& viewProj, const Matrix4& model, const GpuMesh& m) {
     Vector3 c = Vector3(model * Vector4((m.boundsMin + m.boundsMax) * 0.5f, 1));
@@ -154,45 +161,46 @@ SceneStats SceneRenderer::Render(const World& world, const Camera& camera, int w
     };
     std::vector<Point> points;
     const Vector3 camPos = camera.transform().position();
-    for (SceneObject* o : world.FindAllWithComponent(ClassOf<Light>(), false)) {
-        for (Light* l : o->GetComponents<Light>()) {
-            if (!l->isActiveAndEnabled()) continue;
-            if (l->type == LightType::Directional) {
-                if (l->intensity > keyBest) {
-                    keyBest = l->intensity;
-                    keyDir = -glm::normalize(l->direction());
-                    keyColor = ToVec(l->color, l->intensity);
+    std::vector<DrawItem> opaque, transparent;
+    ForEachActive(world, [&](SceneObject& o) {
+        for (const auto& comp : o.components()) {
+            if (!comp->IsEnabled()) continue;
+            const ClassInfo& cls = comp->GetClass();
+            if (cls.IsA(ClassOf<Light>())) {
+                const auto* l = static_cast<const Light*>(comp.get());
+                if (l->type == LightType::Directional) {
+                    if (l->intensity > keyBest) {
+                        keyBest = l->intensity;
+                        keyDir = -glm::normalize(l->direction());
+                        keyColor = ToVec(l->color, l->intensity);
+                    }
+                } else {
+                    Vector3 p = l->transform().position();
+                    points.push_back({p, ToVec(l->color, l->intensity), std::max(l->range, 0.01f),
+                                      glm::length(p - camPos)});
                 }
-            } else {
-                Vector3 p = l->transform().position();
-                points.push_back(
-                    {p, ToVec(l->color, l->intensity), std::max(l->range, 0.01f), glm::length(p - camPos)});
+            } else if (cls.IsA(ClassOf<MeshRenderer>())) {
+                const auto* r = static_cast<const MeshRenderer*>(comp.get());
+                ++stats.renderers;
+                const GpuMesh* mesh = cache_.MeshFor(r->mesh);
+                if (!mesh) continue;
+                Matrix4 model = o.transform().localToWorldMatrix();
+                if (!Visible(viewProj, model, *mesh)) continue;
+                GLuint tex = r->material.mainTexture ? cache_.TextureFor(r->material.mainTexture) : 0;
+                Vector3 centre = Vector3(model * Vector4((mesh->boundsMin + mesh->boundsMax) * 0.5f, 1));
+                float depth = (view * Vector4(centre, 1)).z;
+                // A see-through material blends the whole mesh; otherwise only its see-through part.
+                const GLsizei split = r->material.color.a < 0.999f ? 0 : mesh->opaqueCount;
+                if (split > 0) opaque.push_back({mesh, model, r->material.color, tex, depth, 0, split});
+                if (split < mesh->indexCount)
+                    transparent.push_back(
+                        {mesh, model, r->material.color, tex, depth, split, mesh->indexCount - split});
             }
         }
-    }
+    });
     std::sort(points.begin(), points.end(), [](const Point& a, const Point& b) { return a.dist < b.dist; });
     if (points.size() > 4) points.resize(4);
 
-    std::vector<DrawItem> opaque, transparent;
-    for (SceneObject* o : world.FindAllWithComponent(ClassOf<MeshRenderer>(), false)) {
-        for (MeshRenderer* r : o->GetComponents<MeshRenderer>()) {
-            if (!r->isActiveAndEnabled()) continue;
-            ++stats.renderers;
-            const GpuMesh* mesh = cache_.MeshFor(r->mesh);
-            if (!mesh) continue;
-            Matrix4 model = o->transform().localToWorldMatrix();
-            if (!Visible(viewProj, model, *mesh)) continue;
-            GLuint tex = r->material.mainTexture ? cache_.TextureFor(r->material.mainTexture) : 0;
-            Vector3 centre = Vector3(model * Vector4((mesh->boundsMin + mesh->boundsMax) * 0.5f, 1));
-            float depth = (view * Vector4(centre, 1)).z;
-            // A see-through material blends the whole mesh; otherwise only its see-through part.
-            const GLsizei split = r->material.color.a < 0.999f ? 0 : mesh->opaqueCount;
-            if (split > 0) opaque.push_back({mesh, model, r->material.color, tex, depth, 0, split});
-            if (split < mesh->indexCount)
-                transparent.push_back(
-                    {mesh, model, r->material.color, tex, depth, split, mesh->indexCount - split});
-        }
-    }
     // Near to far for what hides what is behind it (the depth test then skips most hidden
     // pixels); far to near for what shows it.
     std::sort(opaque.begin(), opaque.end(),
@@ -247,6 +255,7 @@ SceneStats SceneRenderer::Render(const World& world, const Camera& camera, int w
                        reinterpret_cast<const void*>(static_cast<uintptr_t>(d.first) * sizeof(uint32_t)));
         ++stats.drawn;
         stats.triangles += d.count / 3;
+        if (stats.drawn % kFlushEvery == 0) glFlush();
     };
     for (const auto& d : opaque) draw(d);
     if (!transparent.empty()) {
@@ -261,6 +270,7 @@ SceneStats SceneRenderer::Render(const World& world, const Camera& camera, int w
     glUseProgram(0);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
+    glFlush();
     return stats;
 }
 
