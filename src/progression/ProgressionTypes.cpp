@@ -1,8 +1,11 @@
 #include "progression/ProgressionTypes.h"
 
 #include "platform/ClassInfo.h"
+#include "progression/CameraAnchor.h"
+#include "progression/ChangeTexture.h"
 #include "progression/CheckStars.h"
 #include "progression/CurrencyManager.h"
+#include "progression/DistanceScale.h"
 #include "progression/EXPManager.h"
 #include "progression/Game_Reward.h"
 #include "progression/LevelManager.h"
@@ -14,6 +17,9 @@
 void RegisterProgressionTypes() {
     cab::Register<LevelManager>();
     cab::Register<SmoothFollow>();
+    cab::Register<CameraAnchor>();
+    cab::Register<DistanceScale>();
+    cab::Register<ChangeTexture>();
     cab::Register<Game_Reward>();
     cab::Register<StarsAnimation>();
     cab::Register<CheckStars>();

@@ -1,0 +1,33 @@
+#include "progression/DistanceScale.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Camera.h"
+#include "platform/Transform.h"
+
+void DistanceScale::Awake() {
+    ownScale_ = transform().localScale;
+}
+
+void DistanceScale::OnEnable() {
+    Apply();
+}
+
+void DistanceScale::LateUpdate() {
+    Apply();
+}
+
+float DistanceScale::FactorAt(float distance) const {
+    if (!(nearDistance > 0) || !std::isfinite(distance)) return 1.0f;
+    const float top = std::max(1.0f, maxScale);
+    return std::clamp(distance / nearDistance, 1.0f, top);
+}
+
+void DistanceScale::Apply() {
+    if (!camera_) camera_ = cab::Camera::main();
+    cab::Camera* camera = camera_.Get();
+    if (!camera) return;
+    const float d = glm::length(transform().position() - camera->transform().position());
+    transform().localScale = ownScale_ * FactorAt(d);
+}

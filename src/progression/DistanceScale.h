@@ -1,0 +1,35 @@
+#pragma once
+// Keeps a world-space display (a passenger's status bubble) readable from afar: beyond
+// `nearDistance` from the main camera the object grows with the distance, up to `maxScale` times
+// its own scale, so it keeps about the size on screen it has at `nearDistance`. Nearer it keeps
+// its own scale.
+#include "platform/Component.h"
+#include "platform/MathTypes.h"
+#include "platform/Ref.h"
+
+namespace cab {
+class Camera;
+}
+
+class DistanceScale : public cab::Component {
+public:
+    float nearDistance = 2.5f;
+    float maxScale = 2.0f;
+
+    void Awake() override;
+    void OnEnable() override;
+    // After the camera has moved for the frame (the camera rig comes before the passengers).
+    void LateUpdate() override;
+    // The factor on the object's own scale for a camera `distance` away.
+    float FactorAt(float distance) const;
+
+    CAB_COMPONENT(DistanceScale, cab::Component) {
+        t.Field("nearDistance", &DistanceScale::nearDistance);
+        t.Field("maxScale", &DistanceScale::maxScale);
+    }
+
+private:
+    void Apply();
+    cab::Vector3 ownScale_{1, 1, 1};
+    cab::Ref<cab::Camera> camera_;  // looked up again only when it is gone
+};
