@@ -180,6 +180,19 @@ void SeatRow(MeshBuilder& b) {
     for (float x : {-0.47f, 0.0f, 0.47f}) Seat(b, x);
 }
 
+// White covers over the tops of a seat row's three backrests, placed as SeatRow places them; a
+// material's texture (an airline's livery) shows on them in its own colours.
+void HeadrestCovers(MeshBuilder& b) {
+    b.Paint({1, 1, 1, 1});
+    for (float x : {-0.47f, 0.0f, 0.47f}) {
+        b.PushTranslate({x, 0.42f, -0.19f});
+        b.PushRotate(-10.0f, {1, 0, 0});
+        b.Box({0, 0.625f, -0.03f}, {0.41f, 0.13f, 0.15f});
+        b.Pop();
+        b.Pop();
+    }
+}
+
 void Galley(MeshBuilder& b) {
     b.Paint(kDark);
     b.Box({0, 0.47f, -0.05f}, {2.4f, 0.92f, 0.6f});
@@ -301,6 +314,7 @@ void AddCabinModels(std::vector<ModelFactory>& out) {
     out.push_back({"Cabin/OverheadBins", Make<Bins>});
     out.push_back({"Cabin/Seat", Make<SingleSeat>});
     out.push_back({"Cabin/SeatRow", Make<SeatRow>});
+    out.push_back({"Cabin/HeadrestCovers", Make<HeadrestCovers>});
     out.push_back({"Cabin/Galley", Make<Galley>});
     out.push_back({"Cabin/Bulkhead", Make<Bulkhead>});
     out.push_back({"Cabin/Trolley", Make<Trolley>});
