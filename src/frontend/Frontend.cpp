@@ -110,6 +110,7 @@ struct Frontend::Impl {
     // Which layer took each pointer's press, so its moves and release go there too.
     enum class Owner { None, Ad, Gui, Ui, Controls };
     std::map<int, Owner> owners;
+    bool escapeHandled = false;  // an Escape from the keyboard since the last tick (already toggled)
     bool statsVisible = false;
     FrameStats last;
     double fps = 0;
@@ -154,11 +155,13 @@ struct Frontend::Impl {
 
     float UiScale() const { return std::max(ViewSize().y / 720.0f, 0.25f); }
 
+    // Arrow keys also count when automation pressed them (its `key` request feeds Input only), so
+    // a scripted player walks the way a player at the keyboard does.
     void UpdateKeys() {
-        keys.left = wasd[0] || arrows[0];
-        keys.right = wasd[1] || arrows[1];
-        keys.up = wasd[2] || arrows[2];
-        keys.down = wasd[3] || arrows[3];
+        keys.left = wasd[0] || arrows[0] || Input::GetKey(KeyCode::LeftArrow);
+        keys.right = wasd[1] || arrows[1] || Input::GetKey(KeyCode::RightArrow);
+        keys.up = wasd[2] || arrows[2] || Input::GetKey(KeyCode::UpArrow);
+        keys.down = wasd[3] || arrows[3] || Input::GetKey(KeyCode::DownArrow);
         controls.SetKeys(keys);
     }
 
@@ -276,7 +279,10 @@ struct Frontend::Impl {
                             arrows[3] = down;
                             break;
                         case SDLK_ESCAPE:
-                            if (down) pause.Toggle(world);
+                            if (down) {
+                                pause.Toggle(world);
+                                escapeHandled = true;
+                            }
                             break;
                         case SDLK_F3:
                             if (down) statsVisible = !statsVisible;
@@ -443,6 +449,10 @@ bool Frontend::PumpEvents() {
 
 void Frontend::BeforeTick() {
     impl_->SyncScreen();
+    impl_->UpdateKeys();
+    // An Escape that automation pressed pauses as the keyboard's does.
+    if (Input::GetKeyDown(KeyCode::Escape) && !impl_->escapeHandled) impl_->pause.Toggle(impl_->world);
+    impl_->escapeHandled = false;
     impl_->controls.uiScale = impl_->UiScale();
     impl_->controls.FeedTick();
 }
