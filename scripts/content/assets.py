@@ -109,6 +109,44 @@ WHITE = (255, 255, 255, 255)
 INK = (40, 44, 60, 255)
 
 
+def mask_png(path, w, h, layers, samples=3):
+    """Like shape_png for a w x h picture; shapes get pixel coordinates (x right, y down)."""
+    def pixel(x, y):
+        out = (0, 0, 0, 0)
+        for inside, colour in layers:
+            c = _coverage(inside, x, y, samples)
+            if c > 0:
+                a = colour[3] * c / 255.0
+                out = (int(colour[0] * a + out[0] * (1 - a)), int(colour[1] * a + out[1] * (1 - a)),
+                       int(colour[2] * a + out[2] * (1 - a)), min(255, int(255 * a + out[3] * (1 - a))))
+        return out
+    write_png(path, w, h, pixel)
+
+
+def triangle(ax, ay, bx, by, cx, cy):
+    def side(px, py, x0, y0, x1, y1):
+        return (x1 - x0) * (py - y0) - (y1 - y0) * (px - x0)
+
+    def inside(u, v):
+        d1, d2, d3 = side(u, v, ax, ay, bx, by), side(u, v, bx, by, cx, cy), side(u, v, cx, cy, ax, ay)
+        return not ((d1 < 0 or d2 < 0 or d3 < 0) and (d1 > 0 or d2 > 0 or d3 > 0))
+    return inside
+
+
+def speech_bubble(w, h, tail, radius, border):
+    """A rounded speech bubble w x h pixels whose bottom `tail` pixels are its pointer, centred: a
+    dark outline `border` wide around a white body (the image's colour tints it)."""
+    body = h - tail
+    cx = w / 2
+
+    def shape(inset):
+        box = round_rect(inset, inset, w - inset, body - inset, max(1.0, radius - inset))
+        point = triangle(cx - tail * 1.1 + inset, body - 1 - inset * 2, cx + tail * 1.1 - inset,
+                         body - 1 - inset * 2, cx, h - inset * 2.2)
+        return union(box, point)
+    return [(shape(0), (60, 66, 88, 255)), (shape(border), WHITE)]
+
+
 def make_pictures(content):
     sprites = os.path.join(content, "Sprites")
     # Passenger state pictures, 64 x 64: the status image takes its picture's own size.
@@ -143,6 +181,58 @@ def make_pictures(content):
                                                   (rect(0.47, 0.47, 0.72, 0.53), WHITE)])
     shape_png(os.path.join(ui, "Bell.png"), 32, [(bell, (250, 190, 40, 255))])
     shape_png(os.path.join(ui, "Pad.png"), 32, [(pad, (120, 180, 250, 255)), (lines, INK)])
+    # The passengers' speech bubble and the pill of the calling clock, at twice the size they
+    # have in the bubble's canvas (the world-space canvas draws them at their rectangle's aspect).
+    mask_png(os.path.join(ui, "Bubble.png"), 400, 168, speech_bubble(400, 168, 24, 28, 5))
+    mask_png(os.path.join(ui, "ClockPill.png"), 208, 60, [(round_rect(0, 0, 208, 60, 29.5), WHITE)])
+    make_liveries(content)
+
+
+# ---- liveries -------------------------------------------------------------------------------
+
+# One livery per airline, by index: "Textures/" + index is the airline's texture, which the flight
+# puts on the cabin's branded parts (the front bulkhead's panels and the seats' headrest covers).
+# Colours: primary field, accent stripe, lower field, the mark's colour.
+LIVERIES = [
+    ((24, 44, 100), (242, 190, 52), (214, 228, 246), (255, 255, 255)),   # 0: navy and gold
+    ((176, 28, 44), (255, 255, 255), (238, 232, 232), (255, 224, 120)),  # 1: crimson and white
+    ((18, 128, 128), (246, 140, 40), (236, 226, 204), (255, 255, 255)),  # 2: teal and orange
+    ((96, 46, 140), (200, 206, 220), (230, 222, 242), (255, 255, 255)),  # 3: purple and silver
+]
+
+
+def livery_pixel(colours, w, h):
+    """Bands that read at any stretch (the texture covers faces of every shape): the primary field
+    with the airline's mark, a swept accent stripe, a thin white line and the lower field."""
+    primary, accent, lower, mark = colours
+
+    def wing(u, v):  # the mark: a swept wing over a disc outline, centred in the upper field
+        du, dv = (u - 0.5) / 0.16, (v - 0.24) / 0.16
+        ring = 0.72 <= du * du + dv * dv <= 1.0
+        sweep = abs(dv + 0.55 * du - 0.05) < 0.16 and abs(du) < 0.86
+        return ring or sweep
+
+    def pixel(x, y):
+        u, v = (x + 0.5) / w, (y + 0.5) / h
+        edge = 0.5 + 0.06 * math.sin(u * math.pi * 2)  # the stripe rises and falls across the face
+        if v < edge - 0.06:
+            c = mark if wing(u, v) else primary
+        elif v < edge:
+            c = accent
+        elif v < edge + 0.025:
+            c = (255, 255, 255)
+        else:
+            c = lower
+        # A faint weave so large faces are not flat.
+        k = 0.96 + 0.04 * ((x // 2 + y // 2) % 2)
+        return (int(c[0] * k), int(c[1] * k), int(c[2] * k), 255)
+    return pixel
+
+
+def make_liveries(content):
+    textures = os.path.join(content, "Textures")
+    for index, colours in enumerate(LIVERIES):
+        write_png(os.path.join(textures, "%d.png" % index), 256, 256, livery_pixel(colours, 256, 256))
 
 
 # ---- sounds ----------------------------------------------------------------------------------

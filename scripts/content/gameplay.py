@@ -9,6 +9,10 @@ FLOW = "Managers/Flow"
 ORDERS = "Managers/Orders"
 SERVE_BUTTON = "HUD/ServeButton"
 TRAY_SIZE = 4
+# The serve trigger covers its own half of the aisle up to a little past the middle: the attendant
+# is offered the serve when she steps towards the passenger, and also when she stops in the middle.
+SERVE_X = 0.2
+SERVE_WIDTH = 0.32
 STATES = ["Idle", "Calling", "Ordered", "Served", "Expired"]
 
 # What the attendant's tray shows for each catalogue item (by ID): a generated model, or a
@@ -45,24 +49,27 @@ def passenger_prefab():
     """One seat's passenger with its two trigger volumes. The root stands in the aisle at the row;
     an instance moves the passenger to its seat and its serve trigger to its side of the aisle.
     The passenger is the first child: the triggers find it there."""
-    status = ui("Status", size=(180, 210), pos=(0, 0), active=False, components=[
-        comp("Canvas", renderMode="WorldSpace")], children=[
+    # The status display: the state picture over the seat; while calling the order clock in a pill
+    # above it, once the order is taken a speech bubble with what the passenger says, the item and
+    # the clock. The bubble's children keep their order: the item icon is child 1.
+    status = ui("Status", size=(200, 160), pos=(0, 0), pivot=(0.5, 0), active=False, components=[
+        comp("Canvas", renderMode="WorldSpace"), comp("DistanceScale", nearDistance=2.6, maxScale=2.2)], children=[
         ui("StateIcon", (0.5, 0), pos=(0, 0), size=(64, 64), pivot=(0.5, 0), components=[
             image(WHITE, "Sprites/States/Idle", raycast=False)]),
-        ui("OldClock", (0.5, 0), pos=(0, 70), size=(120, 36), pivot=(0.5, 0), components=[
-            image([0.07, 0.10, 0.18, 0.88], raycast=False)], children=[
-            stretch("Time", 0, [text("00 : 00", 24, CREAM, "MiddleCenter", True)])]),
-        ui("Bubble", (0.5, 0), pos=(0, 70), size=(180, 136), pivot=(0.5, 0), active=False, components=[
-            image(WHITE, raycast=False)], children=[
-            ui("Dialogue", (0, 1), (1, 1), pos=(0, -6), size=(-16, 64), pivot=(0.5, 1), components=[
-                text("", 15, INK, "UpperCenter")]),
-            ui("ItemIcon", (0, 0), pos=(10, 8), size=(56, 56), pivot=(0, 0), components=[
+        ui("OldClock", (0.5, 0), pos=(0, 68), size=(104, 30), pivot=(0.5, 0), components=[
+            image([0.07, 0.10, 0.18, 0.92], "Sprites/UI/ClockPill", raycast=False)], children=[
+            stretch("Time", 0, [text("", 19, CREAM, "MiddleCenter", True)])]),
+        ui("Bubble", (0.5, 0), pos=(0, 58), size=(200, 84), pivot=(0.5, 0), active=False, components=[
+            image(WHITE, "Sprites/UI/Bubble", raycast=False)], children=[
+            ui("Dialogue", (0, 1), (1, 1), pos=(29, -8), size=(-78, 36), pivot=(0.5, 1), components=[
+                text("", 14, INK, "UpperLeft")]),
+            ui("ItemIcon", (0, 0), pos=(10, 18), size=(44, 44), pivot=(0, 0), components=[
                 image(WHITE, raycast=False)]),
-            ui("Clock", (1, 0), pos=(-10, 8), size=(96, 40), pivot=(1, 0), components=[
-                text("00 : 00", 22, RED, "MiddleRight", True)]),
+            ui("Clock", (1, 0), pos=(-12, 17), size=(96, 20), pivot=(1, 0), components=[
+                text("", 16, RED, "MiddleRight", True)]),
         ]),
     ])
-    status["transform"] = {"localPosition": [0, 1.62, 0], "localScale": [0.0027, 0.0027, 0.0027]}
+    status["transform"] = {"localPosition": [0, 1.5, 0], "localScale": [0.0024, 0.0024, 0.0024]}
     passenger = obj("Passenger", [
         renderer("builtin:Character/Passenger0"),
         comp("Animator"),
@@ -89,10 +96,10 @@ def passenger_prefab():
         comp("ActionTrigger", Index=2, triggerType="OrderPlace"),
     ], pos=(0, 1, 0), active=False)
     serve_trigger = obj("ServeTrigger", [
-        comp("BoxCollider", isTrigger=True, size=[0.24, 2.0, 0.6]),
+        comp("BoxCollider", isTrigger=True, size=[SERVE_WIDTH, 2.0, 0.6]),
         comp("ActionTrigger", triggerType="OrderReceived", OnExit=[call(SERVE_BUTTON, "SetActive", arg=False)]),
         comp("AudioSource", clip="Sounds/Thanks", playOnAwake=False, volume=0.8),
-    ], pos=(0.24, 1, 0), active=False)
+    ], pos=(SERVE_X, 1, 0), active=False)
     return obj("Seat", children=[passenger, order_trigger, serve_trigger])
 
 
@@ -110,7 +117,7 @@ def passenger_variants():
         for column in range(3):
             variants[variant_name(side, column)] = {"prefab": "Passenger", "overrides": {"children": {
                 "Passenger": {"transform": {"localPosition": [lv.seat_x(side, column), 0, 0]}},
-                "ServeTrigger": {"transform": {"localPosition": [round(0.24 * side, 3), 1, 0]}}}}}
+                "ServeTrigger": {"transform": {"localPosition": [round(SERVE_X * side, 3), 1, 0]}}}}}
     return variants
 
 
@@ -147,14 +154,14 @@ def brief(index):
     of the level's own props, so each level brings its own)."""
     level = lv.LEVELS[index]
     tasks = lv.sub_tasks(index)
-    lines = [label("Title", "Flight %d: %s" % (index + 1, level.title), (0, 1), pos=(14, -10), size=(292, 30),
-                   size_pt=22, color=GOLD, align="MiddleLeft", bold=True),
+    lines = [label("Title", "Flight %d: %s" % (index + 1, level.title), (0, 1), pos=(10, -5), size=(236, 20),
+                   size_pt=14, color=GOLD, align="MiddleLeft", bold=True),
              label("Facts", "%d passengers calling, %s" % (level.passengers, lv.minutes(level.flight)), (0, 1),
-                   pos=(14, -40), size=(292, 24), size_pt=16, color=MUTED, align="MiddleLeft")]
+                   pos=(10, -25), size=(236, 16), size_pt=12, color=MUTED, align="MiddleLeft")]
     for k, task in enumerate(tasks):
-        lines.append(label("Task%d" % (k + 1), "- " + task, (0, 1), pos=(14, -70 - 26 * k), size=(292, 24),
-                           size_pt=17, color=CREAM, align="MiddleLeft"))
-    card = ui("Card", (1, 1), pos=(-16, -124), size=(320, 80 + 26 * len(tasks)), components=[image(NAVY)],
+        lines.append(label("Task%d" % (k + 1), "- " + task, (0, 1), pos=(10, -43 - 17 * k), size=(236, 16),
+                           size_pt=12, color=CREAM, align="MiddleLeft"))
+    card = ui("Card", (1, 1), pos=(-12, -58), size=(252, 50 + 17 * len(tasks)), components=[image(NAVY)],
               children=lines)
     return ui("Brief", (0, 0), (1, 1), size=(0, 0), components=[
         comp("Canvas", sortingOrder=5, referenceResolution=[1280, 720])], children=[card])
@@ -185,14 +192,23 @@ def customer_paths(index, callers):
 # ---- the cabin, the attendant and the camera ----------------------------------------------------------------
 
 def cabin():
-    parts = [obj("Section", [renderer("builtin:Cabin/Section")], pos=(0, 0, -2.5 + i)) for i in range(15)]
-    parts.append(obj("Galley", [renderer("builtin:Cabin/Galley")], pos=(0, 0, -2.72)))
-    parts.append(obj("RearBulkhead", [renderer("builtin:Cabin/Bulkhead")], pos=(0, 0, -1.2)))
-    parts.append(obj("FrontBulkhead", [renderer("builtin:Cabin/Bulkhead")], pos=(0, 0, 11.2), rot=(0, 180, 0)))
+    parts = [obj("Section", [renderer("builtin:Cabin/Section")], pos=(0, 0, -4.5 + i)) for i in range(17)]
+    parts.append(obj("Galley", [renderer("builtin:Cabin/Galley")], pos=(0, 0, -3.72)))
+    # The galley is open to the aisle (a partition between them would stand in the camera's way);
+    # a plain wall closes the cabin behind it.
+    parts.append(obj("RearWall", [renderer("builtin:box", [0.86, 0.87, 0.86, 1])], pos=(0, 0, -4.1),
+                     scale=(3.9, 4.6, 0.08)))
+    # The airline's livery (ChangeTexture) is on the front bulkhead's panels and on every row's
+    # headrest covers, the parts the camera looking along the aisle sees.
+    parts.append(obj("FrontBulkhead", [renderer("builtin:Cabin/Bulkhead"),
+                                       comp("ChangeTexture", Body="Cabin/FrontBulkhead")],
+                     pos=(0, 0, 11.2), rot=(0, 180, 0)))
     for row in range(lv.ROWS):
         for side in (-1, 1):
-            parts.append(obj("SeatRow%02d%s" % (row + 1, "R" if side > 0 else "L"), [renderer("builtin:Cabin/SeatRow")],
-                             pos=(1.06 * side, 0, lv.row_z(row))))
+            name = "SeatRow%02d%s" % (row + 1, "R" if side > 0 else "L")
+            covers = obj("Covers", [renderer("builtin:Cabin/HeadrestCovers"),
+                                    comp("ChangeTexture", Body="Cabin/%s/Covers" % name)])
+            parts.append(obj(name, [renderer("builtin:Cabin/SeatRow")], [covers], pos=(1.06 * side, 0, lv.row_z(row))))
     return obj("Cabin", children=parts)
 
 
@@ -218,20 +234,35 @@ def attendant():
         comp("BoxCollider", center=[0, 0.8, 0], size=[0.2, 1.6, 0.2]),
         comp("PlayerOrderManagement", foodProduct=[{} for _ in range(lv.ITEM_COUNT)],
              orderTakingPanelParent="HUD/OrderPad/Rows", itemTemplate="HUD/Templates/OrderRow", Tray="Attendant/Tray"),
-        comp("AttendantMover", speed=2.4, minBounds=[-0.3, 0, -2.1], maxBounds=[0.3, 0, lv.row_z(lv.ROWS - 1) + 0.25]),
+        comp("AttendantMover", speed=2.4, minBounds=[-0.3, 0, -2.0], maxBounds=[0.3, 0, lv.row_z(lv.ROWS - 1) + 0.25]),
     ], [
-        obj("CamTarget", pos=(0.25, 1.0, 2.5)),
         obj("HeadTarget", pos=(0, 1.62, 0.6)),
         tray,
-    ], pos=(0, 0, -1.9), tag="Player")
+    ], pos=ATTENDANT_START, tag="Player")
+
+
+# The follow camera looks at a point ahead of the attendant and a little to her right that never
+# turns with her, from CAMERA_BEHIND metres behind her: over her shoulder, along the aisle, inside
+# the cabin wherever she walks (her rearmost place keeps it in front of the rear wall).
+ATTENDANT_START = (0, 0, -1.9)
+CAMERA_LOOK = (0.32, 1.15, 2.6)
+CAMERA_BEHIND = 1.3
+CAMERA_HEIGHT = 0.95
+
+
+def camera_focus():
+    return obj("CameraFocus", [comp("CameraAnchor", target="Attendant", offset=list(CAMERA_LOOK))],
+               pos=tuple(round(a + b, 3) for a, b in zip(ATTENDANT_START, CAMERA_LOOK)))
 
 
 def camera_rig():
+    distance = CAMERA_LOOK[2] + CAMERA_BEHIND
+    start = (CAMERA_LOOK[0], CAMERA_LOOK[1] + CAMERA_HEIGHT, ATTENDANT_START[2] - CAMERA_BEHIND)
     return obj("CameraRig", [
         comp("Camera", fieldOfView=60, nearClipPlane=0.05, farClipPlane=60, backgroundColor=[0.1, 0.12, 0.16, 1]),
-        comp("SmoothFollow", target="Attendant/CamTarget", distance=3.6, height=1.0, heightDamping=4.0,
+        comp("SmoothFollow", target="CameraFocus", distance=distance, height=CAMERA_HEIGHT, heightDamping=4.0,
              rotationDamping=3.0),
-    ], pos=(0.25, 2.0, -3.0), tag="MainCamera")
+    ], pos=start, tag="MainCamera")
 
 
 # ---- managers -----------------------------------------------------------------------------------
@@ -264,7 +295,7 @@ def managers(customers):
              HUD="HUD",
              GamePlay=ref("Music", "AudioSource"),
              FreeLookCam="CameraRig",
-             Target_1="Attendant/CamTarget",
+             Target_1="CameraFocus",
              Target_2="Attendant/HeadTarget"),
         comp("ObjectiveManager",
              letterPause=0.04,
@@ -332,125 +363,140 @@ def canvas(sorting):
 
 
 def bar(name, caption, colour, y):
-    return [label(name + "Label", caption, (0, 1), pos=(14, y), size=(130, 26), size_pt=18, color=MUTED,
+    """A caption and a meter bar; the fill sits inside the bar's frame, 2 units in."""
+    return [label(name + "Label", caption, (0, 1), pos=(10, y), size=(84, 16), size_pt=13, color=MUTED,
                   align="MiddleLeft"),
-            ui(name + "Bar", (0, 1), pos=(150, y), size=(274, 24), components=[image(SLATE, raycast=False)], children=[
-                stretch("Fill", 3, [fill_image(colour, 0.0)])])]
+            ui(name + "Bar", (0, 1), pos=(96, y - 1), size=(234, 14), components=[image(SLATE,
+                                                                                      raycast=False)],
+               children=[stretch("Fill", 2, [fill_image(colour, 0.0)])])]
 
 
 def templates():
-    item_slot = ui("ItemSlot", size=(66, 76), components=[
+    item_slot = ui("ItemSlot", size=(54, 62), components=[
         image([0.22, 0.28, 0.42, 1]), comp("Button", interactable=False),
         comp("InventorySlot", icon="HUD/Templates/ItemSlot/Icon", itemCount="HUD/Templates/ItemSlot/Level",
              LockImage="HUD/Templates/ItemSlot/Lock", AllItems="ItemCatalogue")], children=[
-        ui("Icon", (0.5, 1), pos=(0, -3), size=(54, 54), pivot=(0.5, 1), components=[image(WHITE, raycast=False)]),
-        ui("Level", (0.5, 0), pos=(0, 1), size=(62, 18), pivot=(0.5, 0), components=[text("1", 13, MUTED)]),
-        ui("Lock", (1, 1), pos=(-2, -2), size=(22, 22), components=[image(WHITE, "Sprites/UI/Lock", raycast=False)]),
+        ui("Icon", (0.5, 1), pos=(0, -3), size=(44, 44), pivot=(0.5, 1), components=[image(WHITE, raycast=False)]),
+        ui("Level", (0.5, 0), pos=(0, 1), size=(50, 14), pivot=(0.5, 0), components=[text("1", 11, MUTED)]),
+        ui("Lock", (1, 1), pos=(-2, -2), size=(18, 18), components=[image(WHITE, "Sprites/UI/Lock", raycast=False)]),
         stretch("Overlay", 0, [image([0.02, 0.03, 0.06, 0.55], raycast=False)]),
     ])
-    queue_slot = ui("QueueSlot", size=(150, 56), components=[
-        image([0.22, 0.28, 0.42, 1], raycast=False),
+    queue_slot = ui("QueueSlot", size=(124, 40), components=[
+        image([0.16, 0.21, 0.34, 0.96], raycast=False),
         comp("InventorySlot", icon="HUD/Templates/QueueSlot/Icon", itemCount="HUD/Templates/QueueSlot/Counts",
              DeleteButton=ref("HUD/Templates/QueueSlot/Delete", "Button"),
              CurrentPreparingitemsinPrepareList=0,
              TotalIItemsinPrepareListxt="HUD/Templates/QueueSlot/Counts/Total",
              CurrentPreparingitemsinPrepareListxt="HUD/Templates/QueueSlot/Counts/Done")], children=[
-        ui("Icon", (0, 0.5), pos=(4, 0), size=(46, 46), components=[image(WHITE, raycast=False)]),
-        ui("Counts", (0, 1), pos=(54, -4), size=(60, 26), components=[text("", 14, MUTED)], children=[
-            ui("Done", (0, 0.5), pos=(0, 0), size=(28, 26), components=[text("0", 20, CREAM, "MiddleRight", True)]),
-            ui("Total", (0, 0.5), pos=(28, 0), size=(32, 26), components=[text("/0", 20, MUTED, "MiddleLeft")]),
+        ui("Icon", (0, 0.5), pos=(4, 0), size=(32, 32), components=[image(WHITE, raycast=False)]),
+        ui("Counts", (0, 1), pos=(40, -3), size=(50, 18), components=[text("", 12, MUTED)], children=[
+            ui("Done", (0, 0.5), pos=(0, 0), size=(22, 18), components=[text("0", 15, CREAM, "MiddleRight", True)]),
+            ui("Total", (0, 0.5), pos=(22, 0), size=(28, 18), components=[text("/0", 15, MUTED, "MiddleLeft")]),
         ]),
-        ui("BarHolder", (0, 0), pos=(54, 6), size=(64, 12), components=[image(SLATE, raycast=False)], children=[
-            stretch("Bar", 2, [fill_image(GREEN, 0.0),
+        ui("BarHolder", (0, 0), pos=(40, 6), size=(56, 9), components=[image(SLATE, raycast=False)],
+           children=[
+            stretch("Bar", 1, [fill_image(GREEN, 0.0),
                                comp("BarFiller", SelectedImageToFill=ref("HUD/Templates/QueueSlot/BarHolder/Bar", "Image"),
                                     fillspeed=0.001, barRefillCount=0)])]),
-        button("Delete", "x", (1, 0.5), pos=(-4, 0), size=(26, 26), color=[0.55, 0.2, 0.22, 1], caption_size=16,
+        button("Delete", "x", (1, 0.5), pos=(-4, 0), size=(20, 20), color=[0.55, 0.2, 0.22, 1], caption_size=13,
                pivot=(1, 0.5)),
     ])
-    order_row = ui("OrderRow", size=(268, 30), components=[
-        image([0.2, 0.26, 0.4, 1], raycast=False), comp("ItemToOrder"), comp("My_Order")], children=[
-        stretch("Label", 6, [text("", 18, CREAM, "MiddleLeft")])])
-    order_chip = ui("OrderChip", size=(110, 28), components=[image(TEAL, raycast=False), comp("ItemId")], children=[
-        stretch("Label", 2, [text("", 15, WHITE, "MiddleCenter", True)])])
+    order_row = ui("OrderRow", size=(200, 22), components=[
+        image([0.12, 0.17, 0.29, 0.9], raycast=False), comp("ItemToOrder"), comp("My_Order")],
+        children=[stretch("Label", 5, [text("", 14, CREAM, "MiddleLeft")])])
+    order_chip = ui("OrderChip", size=(84, 22), components=[image(TEAL, raycast=False), comp("ItemId")],
+                    children=[stretch("Label", 2, [text("", 12, WHITE, "MiddleCenter", True)])])
     return obj("Templates", [comp("RectTransform")], [item_slot, queue_slot, order_row, order_chip], active=False)
 
 
-def badge(name, icon, caption, x):
-    return ui(name, (0.5, 1), pos=(x, -116), size=(200, 34), pivot=(0.5, 1), components=[image(NAVY, raycast=False)],
-              children=[
-                  ui("Icon", (0, 0.5), pos=(8, 0), size=(24, 24), components=[image(WHITE, icon, raycast=False)]),
-                  label("Caption", caption, (0, 0.5), pos=(38, 0), size=(110, 30), size_pt=17, color=MUTED,
-                        align="MiddleLeft"),
-                  label("Count", "0", (1, 0.5), pos=(-10, 0), size=(44, 30), size_pt=20, color=CREAM,
-                        align="MiddleRight", bold=True)])
+def chip(name, icon, caption, x):
+    """A counter under the meter: an icon, a caption and a number."""
+    return ui(name, (0.5, 1), pos=(x, -58), size=(128, 24), pivot=(0.5, 1),
+              components=[image(NAVY, raycast=False)], children=[
+        ui("Icon", (0, 0.5), pos=(8, 0), size=(16, 16), components=[image(WHITE, icon, raycast=False)]),
+        label("Caption", caption, (0, 0.5), pos=(28, 0), size=(70, 20), size_pt=13, color=MUTED, align="MiddleLeft"),
+        label("Count", "0", (1, 0.5), pos=(-10, 0), size=(30, 20), size_pt=15, color=CREAM, align="MiddleRight",
+              bold=True)])
 
 
+# The HUD keeps to the screen's edges: a slim strip of counters at the top, the order pad and the
+# flight's objectives under it at the sides, the galley along the bottom. The middle stays free for
+# the cabin and its passengers.
 def hud():
-    top_left = ui("TopLeft", (0, 1), pos=(16, -16), size=(300, 92), components=[image(NAVY, raycast=False)], children=[
-        ui("CoinIcon", (0, 1), pos=(14, -12), size=(30, 30), components=[image(WHITE, "Sprites/UI/Coin", raycast=False)]),
-        label("Coins", "0", (0, 1), pos=(52, -10), size=(200, 34), size_pt=28, color=GOLD, align="MiddleLeft", bold=True),
-        label("LevelCaption", "Crew level", (0, 1), pos=(14, -54), size=(100, 26), size_pt=17, color=MUTED,
+    top_left = ui("TopLeft", (0, 1), pos=(12, -12), size=(262, 38), components=[image(NAVY,
+                                                                                      raycast=False)], children=[
+        ui("CoinIcon", (0, 0.5), pos=(10, 0), size=(22, 22), components=[image(WHITE, "Sprites/UI/Coin", raycast=False)]),
+        label("Coins", "0", (0, 0.5), pos=(36, 0), size=(70, 28), size_pt=19, color=GOLD, align="MiddleLeft", bold=True),
+        label("LevelCaption", "Crew", (0, 0.5), pos=(108, 0), size=(38, 24), size_pt=13, color=MUTED,
               align="MiddleLeft"),
-        label("Level", "1", (0, 1), pos=(112, -54), size=(36, 26), size_pt=20, color=CREAM, align="MiddleLeft", bold=True),
-        label("XPCaption", "XP", (0, 1), pos=(150, -54), size=(30, 26), size_pt=17, color=MUTED, align="MiddleLeft"),
-        label("XP", "0", (0, 1), pos=(180, -54), size=(44, 26), size_pt=20, color=CREAM, align="MiddleRight"),
-        label("XPSlash", "/", (0, 1), pos=(226, -54), size=(12, 26), size_pt=20, color=MUTED),
-        label("XPNeeded", "0", (0, 1), pos=(240, -54), size=(50, 26), size_pt=20, color=MUTED, align="MiddleLeft"),
+        label("Level", "1", (0, 0.5), pos=(144, 0), size=(26, 24), size_pt=15, color=CREAM, align="MiddleLeft",
+              bold=True),
+        label("XPCaption", "XP", (0, 0.5), pos=(172, 0), size=(22, 24), size_pt=13, color=MUTED, align="MiddleLeft"),
+        label("XP", "0", (0, 0.5), pos=(194, 0), size=(28, 24), size_pt=14, color=CREAM, align="MiddleRight"),
+        label("XPSlash", "/", (0, 0.5), pos=(222, 0), size=(8, 24), size_pt=14, color=MUTED),
+        label("XPNeeded", "0", (0, 0.5), pos=(230, 0), size=(30, 24), size_pt=14, color=MUTED, align="MiddleLeft"),
     ])
-    meter = ui("Meter", (0.5, 1), pos=(0, -16), size=(440, 92), pivot=(0.5, 1), active=False,
+    meter = ui("Meter", (0.5, 1), pos=(0, -12), size=(344, 42), pivot=(0.5, 1), active=False,
                components=[image(NAVY, raycast=False)],
-               children=bar("Satisfaction", "Satisfaction", GREEN, -14) + bar("Panic", "Panic", RED, -54))
-    clock = ui("Clock", (1, 1), pos=(-16, -16), size=(200, 92), components=[image(NAVY, raycast=False)], children=[
-        ui("Icon", (0, 1), pos=(12, -12), size=(22, 22), components=[image(WHITE, "Sprites/UI/Clock", raycast=False)]),
-        label("Caption", "Flight time", (0, 1), pos=(40, -10), size=(150, 26), size_pt=17, color=MUTED, align="MiddleLeft"),
-        label("Time", "00 : 00", (0, 1), pos=(12, -42), size=(176, 42), size_pt=34, color=CREAM, bold=True),
+               children=bar("Satisfaction", "Satisfaction", GREEN, -5) + bar("Panic", "Panic", RED, -22))
+    clock = ui("Clock", (1, 1), pos=(-12, -12), size=(122, 38), components=[image(NAVY,
+                                                                                  raycast=False)], children=[
+        ui("Icon", (0, 0.5), pos=(10, 0), size=(18, 18), components=[image(WHITE, "Sprites/UI/Clock", raycast=False)]),
+        label("Time", "00 : 00", (0, 0.5), pos=(32, 0), size=(86, 30), size_pt=20, color=CREAM, bold=True),
     ])
-    order_pad = ui("OrderPad", (0, 1), pos=(16, -124), size=(300, 210), active=False,
-                   components=[image(NAVY, raycast=False)], children=[
-        ui("Icon", (0, 1), pos=(12, -10), size=(24, 24), components=[image(WHITE, "Sprites/UI/Pad", raycast=False)]),
-        label("Title", "Order pad", (0, 1), pos=(42, -8), size=(240, 28), size_pt=20, color=CREAM, align="MiddleLeft",
-              bold=True),
-        ui("Rows", (0, 1), (1, 1), pos=(0, -42), size=(-24, 160), pivot=(0.5, 1), components=[
-            comp("VerticalLayoutGroup", spacing=4, childControlWidth=True)]),
+    # The pad clips its rows: past the fifth they end at its edge instead of running down the screen.
+    order_pad = ui("OrderPad", (0, 1), pos=(12, -58), size=(210, 150), active=False, components=[
+        comp("ScrollRect", content=ref("HUD/OrderPad/Rows", "RectTransform"), horizontal=False, vertical=True)],
+                   children=[
+        ui("Header", (0, 1), pos=(0, 0), size=(120, 24), components=[image(NAVY, raycast=False)],
+           children=[
+            ui("Icon", (0, 0.5), pos=(8, 0), size=(16, 16), components=[image(WHITE, "Sprites/UI/Pad", raycast=False)]),
+            label("Title", "Order pad", (0, 0.5), pos=(28, 0), size=(90, 20), size_pt=14, color=CREAM,
+                  align="MiddleLeft", bold=True)]),
+        ui("Rows", (0, 1), (1, 1), pos=(0, -28), size=(0, 122), pivot=(0.5, 1), components=[
+            comp("VerticalLayoutGroup", spacing=3, childControlWidth=True)]),
     ])
-    galley = ui("Galley", (0.5, 0), pos=(0, 10), size=(820, 204), pivot=(0.5, 0), components=[image(NAVY, raycast=False)],
-                children=[
-        label("Title", "Galley", (0, 1), pos=(16, -8), size=(100, 30), size_pt=22, color=GOLD, align="MiddleLeft",
+    galley = ui("Galley", (0.5, 0), pos=(0, 8), size=(760, 100), pivot=(0.5, 0),
+                components=[image(NAVY, raycast=False)], children=[
+        label("Title", "Galley", (0, 1), pos=(12, -4), size=(60, 24), size_pt=16, color=GOLD, align="MiddleLeft",
               bold=True),
-        label("WantedCaption", "Wanted", (0, 1), pos=(120, -8), size=(80, 30), size_pt=17, color=MUTED, align="MiddleLeft"),
-        ui("OrderStrip", (0, 1), pos=(200, -9), size=(460, 28), components=[comp("HorizontalLayoutGroup", spacing=6)]),
-        ui("Tray", (1, 1), pos=(-16, -8), size=(130, 30), children=[
-            label("Caption", "Tray", (0, 0.5), pos=(0, 0), size=(50, 30), size_pt=18, color=MUTED, align="MiddleLeft"),
-            label("Used", "0", (0, 0.5), pos=(50, 0), size=(36, 30), size_pt=22, color=CREAM, align="MiddleRight", bold=True),
-            label("Total", "/%d" % TRAY_SIZE, (0, 0.5), pos=(86, 0), size=(44, 30), size_pt=22, color=MUTED,
+        label("WantedCaption", "Wanted", (0, 1), pos=(78, -4), size=(52, 24), size_pt=12, color=MUTED,
+              align="MiddleLeft"),
+        ui("OrderStrip", (0, 1), pos=(130, -5), size=(520, 22), components=[comp("HorizontalLayoutGroup", spacing=4)]),
+        ui("Tray", (1, 1), pos=(-12, -4), size=(92, 24), children=[
+            label("Caption", "Tray", (0, 0.5), pos=(0, 0), size=(36, 24), size_pt=13, color=MUTED, align="MiddleLeft"),
+            label("Used", "0", (0, 0.5), pos=(36, 0), size=(26, 24), size_pt=16, color=CREAM, align="MiddleRight",
+                  bold=True),
+            label("Total", "/%d" % TRAY_SIZE, (0, 0.5), pos=(62, 0), size=(30, 24), size_pt=16, color=MUTED,
                   align="MiddleLeft"),
         ]),
-        label("QueueCaption", "Preparing", (0, 1), pos=(16, -50), size=(100, 28), size_pt=17, color=MUTED, align="MiddleLeft"),
-        ui("Queue", (0, 1), pos=(120, -44), size=(684, 56), components=[comp("HorizontalLayoutGroup", spacing=8)]),
-        ui("Items", (0, 0), pos=(16, 8), size=(788, 94), components=[
-            image([0.05, 0.07, 0.12, 0.6]),
+        ui("Items", (0, 0), pos=(8, 6), size=(744, 66), components=[
+            image([0.05, 0.07, 0.12, 0.5]),
             comp("ScrollRect", content=ref("HUD/Galley/Items/Content", "RectTransform"), horizontal=True, vertical=False)],
            children=[
-            ui("Content", (0, 0), (0, 1), pos=(0, 0), size=(14 * 86 + 28, 0), pivot=(0, 0.5), components=[
-                comp("HorizontalLayoutGroup", spacing=20, padding={"left": 14, "right": 14, "top": 9, "bottom": 9})]),
+            ui("Content", (0, 0), (0, 1), pos=(0, 0), size=(14 * 62 + 12, 0), pivot=(0, 0.5), components=[
+                comp("HorizontalLayoutGroup", spacing=8, padding={"left": 6, "right": 6, "top": 2, "bottom": 2})]),
         ]),
+        # What is being prepared stands on the galley's top edge, one card per item.
+        ui("Queue", (0, 1), pos=(0, 46), size=(760, 40), components=[comp("HorizontalLayoutGroup", spacing=6)]),
     ])
-    serve = button("ServeButton", "SERVE", (1, 0), pos=(-24, 230), size=(230, 84), active=False, caption_size=34,
+    serve = button("ServeButton", "SERVE", (1, 0), pos=(-16, 116), size=(170, 58), active=False, caption_size=26,
                    on_click=[call(SERVE_BUTTON, "SetActive", arg=False)])
-    controls = ui("Controls", (0, 0), pos=(16, 230), size=(330, 64), active=False,
+    controls = ui("Controls", (0, 0), pos=(12, 116), size=(220, 44), active=False,
                   components=[image(NAVY, raycast=False)], children=[
-        stretch("Hint", 8, [text("Walk: WASD or arrow keys,\nor drag on the left of the screen", 17, CREAM, "MiddleLeft")])])
-    controls_button = button("ControlsButton", "Show controls", (0, 0), pos=(16, 230), size=(190, 44), color=SLATE,
-                             caption_size=18, on_click=[call("Managers/ServiceUI", "On_Control", "UI_Manager_Test")])
-    pause = button("PauseButton", "II", (1, 1), pos=(-228, -16), size=(64, 64), color=SLATE, caption_size=26,
+        stretch("Hint", 6, [text("Walk: WASD or arrow keys,\nor drag on the left of the screen", 13, CREAM,
+                                 "MiddleLeft")])])
+    controls_button = button("ControlsButton", "Show controls", (0, 0), pos=(12, 116), size=(132, 30), color=SLATE,
+                             caption_size=13, on_click=[call("Managers/ServiceUI", "On_Control", "UI_Manager_Test")])
+    pause = button("PauseButton", "II", (1, 1), pos=(-142, -12), size=(38, 38), color=SLATE, caption_size=17,
                    on_click=[call(FLOW, "Pause", "LevelManager")])
-    camera = button("CameraButton", "View", (1, 1), pos=(-228, -88), size=(64, 40), color=SLATE, caption_size=16,
+    camera = button("CameraButton", "View", (1, 1), pos=(-186, -12), size=(52, 38), color=SLATE, caption_size=13,
                     active=False, on_click=[call(FLOW, "Camera", "LevelManager")])
-    conversation = ui("Conversation", (0.5, 0), pos=(0, 230), size=(660, 72), pivot=(0.5, 0), active=False,
+    conversation = ui("Conversation", (0, 0), pos=(12, 154), size=(420, 58), active=False,
                       components=[image(NAVY_SOLID, raycast=False)], children=[
-        stretch("Line", 12, [text("", 20, CREAM, "MiddleLeft")])])
+        stretch("Line", 10, [text("", 15, CREAM, "MiddleLeft")])])
     return obj("HUD", [comp("RectTransform"), canvas(0)], [
-        top_left, meter, badge("Calls", "Sprites/UI/Bell", "Calling", -110), badge("Waiting", "Sprites/UI/Pad", "To serve", 110),
+        top_left, meter, chip("Calls", "Sprites/UI/Bell", "Calling", -68), chip("Waiting", "Sprites/UI/Pad", "To serve", 68),
         clock, pause, camera, order_pad, galley, serve, controls, controls_button, conversation, templates()])
 
 
@@ -487,11 +533,12 @@ def overlay():
     objective = stretch("ObjectivePanel", 0, [image(DIM)], [
         card("Card", (620, 320), pos=(-130, 10), children=[
             title("Flight briefing", -22),
-            ui("Objective", (0.5, 1), pos=(0, -80), size=(560, 110), pivot=(0.5, 1), components=[
+            ui("Objective", (0.5, 1), pos=(0, -76), size=(560, 124), pivot=(0.5, 1), components=[
                 text("Passengers ring for service during the flight. Take each order at the seat, "
-                     "prepare it in the galley and serve it before the passenger's clock runs out.", 20, CREAM,
+                     "prepare it in the galley and serve it before the passenger's clock runs out.\n"
+                     "Walk with WASD or the arrow keys (or drag on the left of the screen).", 19, CREAM,
                      "UpperLeft")]),
-            ui("SubObjectives", (0.5, 1), pos=(0, -196), size=(560, 50), pivot=(0.5, 1), components=[
+            ui("SubObjectives", (0.5, 1), pos=(0, -206), size=(560, 44), pivot=(0.5, 1), components=[
                 text("This flight's objectives are on the right.", 18, MUTED, "UpperLeft")]),
             label("TapHint", "Tap anywhere to start the service", (0.5, 0), pos=(0, 22), size=(560, 36), size_pt=24,
                   color=GOLD, bold=True, pivot=(0.5, 0)),
@@ -583,6 +630,7 @@ def gameplay_scene():
         lights(),
         cabin(),
         attendant(),
+        camera_focus(),
         camera_rig(),
         obj("Levels", children=level_objects),
         conversation_trigger(),
