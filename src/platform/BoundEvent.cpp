@@ -1,13 +1,25 @@
 #include "platform/BoundEvent.h"
 
+#include <deque>
+
 #include "platform/Debug.h"
 #include "platform/SceneObject.h"
 
 namespace cab {
 
 void BoundEvent::Invoke() const {
-    // Copy: a listener may change this event (a button rebinding itself).
-    auto snapshot = listeners;
+    // Copy: a listener may change this event (a button rebinding itself). The copies go into
+    // buffers kept per nesting depth (a listener may invoke another event), so that an event
+    // raised every so often allocates nothing once they have grown.
+    thread_local std::deque<std::vector<BoundListener>> buffers;
+    thread_local size_t depth = 0;
+    if (buffers.size() <= depth) buffers.emplace_back();
+    std::vector<BoundListener>& snapshot = buffers[depth];
+    snapshot.assign(listeners.begin(), listeners.end());
+    struct Nest {
+        size_t& d;
+        ~Nest() { --d; }
+    } nest{++depth};
     for (const auto& l : snapshot) {
         Object* o = l.target.Get();
         if (!o || !l.method) continue;

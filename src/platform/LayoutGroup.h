@@ -3,11 +3,13 @@
 // (children without a RectTransform, or inactive, are skipped and take no room). They lay out in
 // LateUpdate, so clones added during a tick are placed before the frame is drawn, and on demand
 // with Layout(). Positions are measured from the group's top-left corner inside its padding.
+#include <cstdint>
 #include <vector>
 
 #include "platform/ClassInfo.h"
 #include "platform/Component.h"
 #include "platform/MathTypes.h"
+#include "platform/Rect.h"
 #include "platform/TypeDesc.h"
 
 namespace cab {
@@ -28,7 +30,9 @@ class LayoutGroup : public Component {
 public:
     RectOffset padding;
 
-    void LateUpdate() override { Layout(); }
+    // Lays out, unless nothing the last layout read has changed since: the same children (the
+    // world's structure stands), each still where it was put, and the group's own settings.
+    void LateUpdate() override;
     virtual void Layout() = 0;
     // The room the placed children need, padding included (for scroll contents).
     Vector2 contentSize() const { return contentSize_; }
@@ -39,10 +43,30 @@ protected:
     // The RectTransforms the group places, in order. Kept in a member so that the per-frame layout
     // reuses its memory; valid until the next call.
     const std::vector<RectTransform*>& LayoutChildren() const;
+    // A Layout() places its children between BeginPlacing and EndPlacing, each through Place.
+    void BeginPlacing();
+    void Place(RectTransform& child, Rect r);
+    void EndPlacing();
+    // The group's inputs beyond padding and its children's rectangles: unchanged since KeepInputs?
+    virtual bool SameInputs() const = 0;
+    virtual void KeepInputs() = 0;
+    // The group's own size less its padding.
+    Vector2 InnerSize() const;
     Vector2 contentSize_{0, 0};
 
 private:
+    // Where a child was put: anchors at the top-left corner, and these.
+    struct Placement {
+        RectTransform* rect;
+        Vector2 sizeDelta, anchoredPosition, pivot;
+    };
+    bool PlacementsStand() const;
+
     mutable std::vector<RectTransform*> children_;
+    std::vector<Placement> placed_;
+    uint64_t placedVersion_ = 0;  // the world's structure the placements were made in; 0: none
+    RectOffset placedPadding_;
+    bool cacheable_ = false;
 };
 
 // One row or one column. Children keep their own size along the line; with childControlWidth /
@@ -63,6 +87,13 @@ public:
 
 protected:
     virtual bool vertical() const = 0;
+    bool SameInputs() const override;
+    void KeepInputs() override;
+
+private:
+    float keptSpacing_ = 0;
+    bool keptControlWidth_ = false, keptControlHeight_ = false;
+    Vector2 keptInner_{0, 0};
 };
 
 class VerticalLayoutGroup final : public HorizontalOrVerticalLayoutGroup {
@@ -103,6 +134,16 @@ public:
         t.Field("constraint", &GridLayoutGroup::constraint);
         t.Field("constraintCount", &GridLayoutGroup::constraintCount);
     }
+
+protected:
+    bool SameInputs() const override;
+    void KeepInputs() override;
+
+private:
+    Vector2 keptCellSize_{0, 0}, keptSpacing_{0, 0};
+    GridConstraint keptConstraint_ = GridConstraint::Flexible;
+    int keptConstraintCount_ = 0;
+    float keptInnerWidth_ = 0;
 };
 
 }  // namespace cab

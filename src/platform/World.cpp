@@ -89,7 +89,7 @@ SceneObject* World::CreateObject(std::string name, Transform* parent) {
     }
     bool parentActive = !parent || parent->gameObject().activeInHierarchy();
     o->activeInHierarchy_ = parentActive && o->activeSelf_;
-    orderDirty_ = true;
+    StructureChanged();
     return o;
 }
 
@@ -275,7 +275,7 @@ void World::EndBatch() {
         if (!o) continue;
         for (size_t i = 1; i < o->components_.size() && o->activeInHierarchy_; ++i) Wake(*o->components_[i]);
     }
-    orderDirty_ = true;
+    StructureChanged();
 }
 
 void World::AbortBatch() {
@@ -324,7 +324,7 @@ void World::RunPass(std::vector<Component*>& list, const char* what) {
 }
 
 void World::OnComponentAdded(Component& c) {
-    orderDirty_ = true;
+    StructureChanged();
     if (c.owner_->pendingBatch_) return;
     DispatchScope scope(*this);
     Wake(c);
@@ -344,13 +344,13 @@ void World::Wake(Component& c) {
 void World::MakeLive(Component& c) {
     c.live_ = true;
     if (!c.started_) pendingStart_.emplace_back(&c);
-    orderDirty_ = true;
+    StructureChanged();
     CallSafely("OnEnable", c, &Component::OnEnable);
 }
 
 void World::MakeDead(Component& c) {
     c.live_ = false;
-    orderDirty_ = true;
+    StructureChanged();
     CallSafely("OnDisable", c, &Component::OnDisable);
 }
 
@@ -381,14 +381,14 @@ void World::OnHierarchyChanged(SceneObject& o, Transform* oldParent) {
         ForEachDepthFirst(*o.transform_, [&](SceneObject& d) { d.persistent_ = kept; });
     }
     RefreshHierarchy(o, !p || p->gameObject().activeInHierarchy_);
-    orderDirty_ = true;
+    StructureChanged();
 }
 
 void World::RefreshHierarchy(SceneObject& o, bool parentActive) {
     bool now = parentActive && o.activeSelf_ && !o.destroying_;
     if (now == o.activeInHierarchy_) return;
     o.activeInHierarchy_ = now;
-    orderDirty_ = true;
+    StructureChanged();
     if (!o.pendingBatch_) {
         if (now) {
             // A callback may deactivate it again: stop there.
@@ -412,7 +412,7 @@ void World::SetRootIndex(Transform& root, int index) {
     roots_.erase(it);
     index = std::clamp(index, 0, static_cast<int>(roots_.size()));
     roots_.insert(roots_.begin() + index, &root);
-    orderDirty_ = true;
+    StructureChanged();
 }
 
 void World::RemoveRoot(Transform* t) {
@@ -518,7 +518,7 @@ void World::DestroyComponentNow(Component& c) {
         std::find_if(o.components_.begin(), o.components_.end(), [&](auto& p) { return p.get() == &c; });
     if (it != o.components_.end()) o.components_.erase(it);
     o.RefreshComponentMask();
-    orderDirty_ = true;
+    StructureChanged();
 }
 
 void World::DestroyNow(SceneObject& root) {
@@ -561,7 +561,7 @@ void World::DestroyNow(SceneObject& root) {
     }
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it)
         if (SceneObject* o = it->Get()) FreeObject(*o);
-    orderDirty_ = true;
+    StructureChanged();
 }
 
 void World::ForgetComponent(Component& c) {
@@ -595,7 +595,7 @@ void World::FreeObject(SceneObject& o) {
         objects_[idx]->worldIndex_ = idx;
         objects_.pop_back();
     }
-    orderDirty_ = true;
+    StructureChanged();
 }
 
 }  // namespace cab

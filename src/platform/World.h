@@ -21,6 +21,7 @@
 // callback outside a tick (an Awake while a scene is built, an OnDestroy), it waits until that
 // callback's caller is done, so no engine loop ever sees an object vanish under it.
 // There is one World at a time in a process; game code reaches it through World::Current().
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -96,7 +97,12 @@ public:
     void OnActiveChanged(SceneObject& o);
     void OnEnabledChanged(Component& c);
     void OnHierarchyChanged(SceneObject& o, Transform* oldParent);
-    void MarkOrderDirty() { orderDirty_ = true; }
+    void MarkOrderDirty() { StructureChanged(); }
+
+    // Moves on whenever objects or components come or go, the hierarchy or its order changes, or
+    // something becomes live or stops being live; not when fields change. A cache built from the
+    // structure holds while this stands. Never the same in two worlds.
+    uint64_t structureVersion() const { return structureVersion_; }
     void SetRootIndex(Transform& root, int index);
 
     // Held while the engine calls game code outside a tick: destroys asked for meanwhile are
@@ -115,6 +121,10 @@ public:
     };
 
 private:
+    void StructureChanged() {
+        orderDirty_ = true;
+        structureVersion_ = ++lastStructureVersion_;
+    }
     void AddRoot(Transform* t) { roots_.push_back(t); }
     void RemoveRoot(Transform* t);
     void RefreshHierarchy(SceneObject& o, bool parentActive);
@@ -145,6 +155,8 @@ private:
     int batchDepth_ = 0;
     int dispatchDepth_ = 0;
     bool orderDirty_ = true;
+    static inline uint64_t lastStructureVersion_ = 0;
+    uint64_t structureVersion_ = ++lastStructureVersion_;
     bool inTick_ = false;
     bool walkingOrder_ = false;  // an update list is being walked: freed components leave a hole
     bool processingDestroys_ = false;

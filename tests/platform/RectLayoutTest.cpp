@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "EngineFixture.h"
 #include "platform/Camera.h"
 #include "platform/Canvas.h"
@@ -219,6 +221,69 @@ TEST_F(RectLayoutTest, GridFillsRowsAndClonesAddedDuringATickArePlacedByItsEnd) 
     grid->constraintCount = 0;  // nonsense from a scene: still one column, no division by zero
     grid->Layout();
     EXPECT_EQ(grid->columnCount(), 1);
+}
+
+// Frames in which nothing changed leave the children alone; each kind of change is still followed
+// by the next frame's layout.
+TEST_F(RectLayoutTest, PerFrameLayoutFollowsEveryChangeAfterQuietFrames) {
+    RectTransform* panel = TopLeftPanel({300, 400});
+    auto* group = panel->gameObject().AddComponent<VerticalLayoutGroup>();
+    group->spacing = 4;
+    Transform* p = &panel->transform();
+    RectTransform* a = AddRect("A", p, {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {40, 30});
+    RectTransform* b = AddRect("B", p, {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {20, 20});
+    world->Tick(3);
+    ExpectRect(b->ScreenRect(), 0, 720 - 34 - 20, 20, 20);
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        float bTop, bWidth;  // B's top edge below the panel's top, and its width
+    };
+    SceneObject* late = nullptr;
+    const Step steps[] = {
+        {"a child's size",
+         [&] {
+             a->sizeDelta = {40, 50};
+         },
+         54, 20},
+        {"a child moved by hand",
+         [&] {
+             b->anchoredPosition = {99, 99};
+         },
+         54, 20},
+        {"a child's pivot",
+         [&] {
+             b->pivot = {0, 0};
+         },
+         54, 20},
+        {"an earlier child hidden", [&] { a->gameObject().SetActive(false); }, 0, 20},
+        {"shown again", [&] { a->gameObject().SetActive(true); }, 54, 20},
+        {"the spacing", [&] { group->spacing = 10; }, 60, 20},
+        {"the padding", [&] { group->padding.top = 5; }, 65, 20},
+        {"children sized by the group", [&] { group->childControlWidth = true; }, 65, 300},
+        {"the group's own size",
+         [&] {
+             panel->sizeDelta = {200, 400};
+         },
+         65, 200},
+        {"a child moved before another", [&] { b->transform().SetSiblingIndex(0); }, 5, 200},
+        {"a clone added in front",
+         [&] {
+             late = world->Instantiate(a->gameObject(), p);
+             late->transform().SetSiblingIndex(0);
+         },
+         5 + 50 + 10, 200},
+        {"the clone destroyed", [&] { world->Destroy(late); }, 5, 200},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.change();
+        world->Tick();
+        ExpectRect(b->ScreenRect(), 0, 720 - s.bTop - 20, s.bWidth, 20);
+        world->Tick(2);  // and it stays there
+        ExpectRect(b->ScreenRect(), 0, 720 - s.bTop - 20, s.bWidth, 20);
+    }
 }
 
 TEST_F(RectLayoutTest, ScrollRectKeepsItsContentInsideTheScrollableRange) {
