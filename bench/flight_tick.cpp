@@ -67,8 +67,13 @@ std::unique_ptr<GameHost> BuildFlight(int level, int copies, int* passengers) {
         }
     }
     host->Tick();
-    for (cab::SceneObject* o : host->world().FindAllWithComponent(cab::ClassOf<CustomerOrderManager>(), true))
+    // Delayed calls outlive a deactivated object, so the repeating pick is cancelled too (it only
+    // drew a busy passenger and logged the draw).
+    for (cab::SceneObject* o :
+         host->world().FindAllWithComponent(cab::ClassOf<CustomerOrderManager>(), true)) {
         o->SetActive(false);
+        o->GetComponent<CustomerOrderManager>()->CancelInvoke();
+    }
     auto all = Passengers(host->world());
     for (CustomerBehavior* c : all) {
         c->OrderExpiryTime = 1e7f;
