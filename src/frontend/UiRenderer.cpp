@@ -10,6 +10,7 @@
 
 #include "frontend/GpuCache.h"
 #include "frontend/ImageFill.h"
+#include "frontend/PlainFill.h"
 #include "frontend/TextLayout.h"
 #include "platform/Camera.h"
 #include "platform/Canvas.h"
@@ -67,6 +68,16 @@ struct UiRenderer::Context {
     Canvas* canvas = nullptr;
     Camera* camera = nullptr;  // world-space canvases
     Matrix4 facing{1.0f};      // world-space canvases: turns the canvas to face the camera
+    PlainFill* plainFill = nullptr;
+    bool plain = false;  // the draw list is drawing untextured
+    void Plain(bool on) {
+        if (on == plain || !plainFill) return;
+        if (on)
+            plainFill->Begin(*dl);
+        else
+            PlainFill::End(*dl);
+        plain = on;
+    }
 };
 
 Matrix4 FacingCamera(const Canvas& canvas, const Camera& camera) {
@@ -77,7 +88,10 @@ Matrix4 FacingCamera(const Canvas& canvas, const Camera& camera) {
     return turned * glm::inverse(t.localToWorldMatrix());
 }
 
-UiRenderer::UiRenderer(GpuCache& cache, FontSource fonts) : cache_(cache), fonts_(std::move(fonts)) {}
+UiRenderer::UiRenderer(GpuCache& cache, FontSource fonts)
+    : cache_(cache), fonts_(std::move(fonts)), plain_(std::make_unique<PlainFill>()) {}
+
+UiRenderer::~UiRenderer() = default;
 
 void UiRenderer::Draw(const World& world, ImDrawList* dl, const GuiSpace& space,
                       const UiPointerState& pointer, std::vector<UiHit>& hits) {
@@ -101,6 +115,7 @@ void UiRenderer::Draw(const World& world, ImDrawList* dl, const GuiSpace& space,
                      [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
 
     Context ctx{world, dl, space, pointer, hits};
+    ctx.plainFill = plain_.get();
     const ImVec2 displaySize = ImGui::GetIO().DisplaySize;
     const Vector2 fullMin(0, 0), fullMax(displaySize.x, displaySize.y);
     for (auto& [d, c] : byDistance) {
@@ -114,6 +129,7 @@ void UiRenderer::Draw(const World& world, ImDrawList* dl, const GuiSpace& space,
         ctx.camera = nullptr;
         DrawObject(ctx, c->gameObject(), fullMin, fullMax);
     }
+    ctx.Plain(false);  // what others add to the list after the HUD is drawn the usual way
 }
 
 void UiRenderer::DrawObject(Context& ctx, SceneObject& o, Vector2 clipMin, Vector2 clipMax) {
@@ -153,15 +169,17 @@ void UiRenderer::DrawObject(Context& ctx, SceneObject& o, Vector2 clipMin, Vecto
             if (cls.IsA(ClassOf<Image>())) {
                 const auto& img = static_cast<const Image&>(*comp);
                 Color col = Mul(img.color, tint);
-                // Plain rectangles take the font atlas's white pixel, so that they and the text
-                // around them go to the GPU as one draw (a software renderer pays for every draw).
+                // Plain rectangles are drawn untextured (PlainFill); they still carry the font
+                // atlas's white pixel, so that they look the same where that program is missing.
                 ImTextureID tex = ImGui::GetIO().Fonts->TexID;
                 const ImVec2 white = ImGui::GetFontTexUvWhitePixel();
                 Vector4 uv(white.x, white.y, white.x, white.y);  // u0, v at bottom, u1, v at top
                 float pictureAspect = 0;
+                bool plain = true;
                 if (img.sprite && img.sprite->texture) {
                     if (GLuint t = cache_.TextureFor(img.sprite->texture)) {
                         tex = reinterpret_cast<ImTextureID>(static_cast<intptr_t>(t));
+                        plain = false;
                         const float tw = float(img.sprite->texture->width),
                                     th = float(img.sprite->texture->height);
                         const Rect& r = img.sprite->rect;
@@ -179,6 +197,7 @@ void UiRenderer::DrawObject(Context& ctx, SceneObject& o, Vector2 clipMin, Vecto
                     auto tris = FillTriangles(img.type, img.fillMethod, img.fillOrigin, img.fillClockwise,
                                               img.fillAmount());
                     if (!tris.empty()) {
+                        ctx.Plain(plain);
                         ctx.dl->PushTextureID(tex);
                         ctx.dl->PrimReserve(static_cast<int>(tris.size()), static_cast<int>(tris.size()));
                         const ImU32 c = ToU32(col);
@@ -202,6 +221,7 @@ void UiRenderer::DrawObject(Context& ctx, SceneObject& o, Vector2 clipMin, Vecto
                 base.italic = txt.fontStyle == FontStyle::Italic || txt.fontStyle == FontStyle::BoldAndItalic;
                 UiHit hit{&o, quad, clipMin, clipMax, {}};
                 if (base.size >= 2.0f && !txt.text.empty()) {
+                    ctx.Plain(false);
                     auto runs = ParseRichText(txt.text, base, txt.richText, pxPerUnit);
                     Vector2 topLeft = quad[1];
                     Vector2 box(glm::length(quad[2] - quad[1]), glm::length(quad[0] - quad[1]));

@@ -6,6 +6,7 @@
 // hit list the pointer uses, so clicks land on exactly what the player sees.
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@ class Camera;
 namespace cab::frontend {
 
 class GpuCache;
+class PlainFill;
 
 // Screen pixels (bottom-left origin, Screen::height tall) to GUI points (top-left, y down).
 struct GuiSpace {
@@ -70,6 +72,9 @@ Matrix4 FacingCamera(const Canvas& canvas, const Camera& camera);
 class UiRenderer {
 public:
     UiRenderer(GpuCache& cache, FontSource fonts);
+    ~UiRenderer();
+    UiRenderer(const UiRenderer&) = delete;
+    UiRenderer& operator=(const UiRenderer&) = delete;
 
     void Draw(const World& world, ImDrawList* drawList, const GuiSpace& space, const UiPointerState& pointer,
               std::vector<UiHit>& hits);
@@ -80,6 +85,7 @@ private:
 
     GpuCache& cache_;
     FontSource fonts_;
+    std::unique_ptr<PlainFill> plain_;
 };
 
 }  // namespace cab::frontend
