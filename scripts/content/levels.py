@@ -37,13 +37,13 @@ LEVELS = [
     Level("Morning hop", 3, 10.0, 80, 150, 4, [WATER, TEA], 5),
     Level("Coastal shuttle", 4, 8.0, 70, 165, 5, [WATER, TEA, COFFEE], 9),
     Level("Business run", 6, 6.0, 60, 180, 6, [WATER, TEA, COFFEE, COOKIES], 15),
-    Level("Holiday charter", 8, 4.5, 50, 195, 7, [WATER, TEA, COFFEE, COOKIES, JUICE], 24),
-    Level("Lunch service", 10, 3.0, 40, 210, 8, [WATER, TEA, COFFEE, COOKIES, JUICE, SANDWICH], 45),
-    Level("Family flight", 14, 2.1, 34, 225, 8, [WATER, TEA, COFFEE, COOKIES, JUICE, SANDWICH], 80),
-    Level("Red-eye", 18, 1.85, 31, 240, 9, [WATER, TEA, COFFEE, COOKIES, JUICE, SANDWICH], 105),
-    Level("Full house", 24, 1.7, 30, 255, 10, [WATER, TEA, COFFEE, COOKIES, JUICE, SANDWICH], 120),
-    Level("Holiday rush", 32, 1.5, 28, 270, 11, [WATER, TEA, COFFEE, COOKIES, JUICE, SANDWICH], 150),
-    Level("Peak season", 40, 1.4, 27, 300, 12, [WATER, TEA, COFFEE, COOKIES, JUICE, SANDWICH], 165),
+    Level("Holiday charter", 8, 4.5, 50, 195, 6, [WATER, TEA, COFFEE, COOKIES, JUICE], 24),
+    Level("Lunch service", 10, 3.0, 40, 210, 7, [WATER, TEA, COFFEE, COOKIES, JUICE, SANDWICH], 45),
+    Level("Family flight", 14, 1.9, 31, 225, 7, [WATER, TEA, COFFEE, COOKIES, JUICE, SANDWICH], 95),
+    Level("Red-eye", 18, 1.5, 26, 240, 7, [WATER, TEA, COFFEE, COOKIES, JUICE, SANDWICH], 135),
+    Level("Full house", 24, 1.25, 24, 255, 9, [WATER, TEA, COFFEE, COOKIES, JUICE, SANDWICH], 170),
+    Level("Holiday rush", 32, 1.2, 25, 270, 11, [WATER, TEA, COFFEE, COOKIES, JUICE, SANDWICH], 185),
+    Level("Peak season", 40, 1.18, 25, 300, 12, [WATER, TEA, COFFEE, COOKIES, JUICE, SANDWICH], 195),
 ]
 
 CONVERSATIONS = {
