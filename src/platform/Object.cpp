@@ -2,23 +2,23 @@
 
 namespace cab {
 
-namespace {
-struct Slot {
-    Object* object = nullptr;
-    uint32_t generation = 1;
-};
-struct Table {
-    std::vector<Slot> slots{1};  // slot 0 is the null id
+struct ObjectTable {
+    std::vector<Object::Slot> slots{1};  // slot 0 is the null id
     std::vector<uint32_t> free;
+
+    static ObjectTable& Get() {
+        // Never destroyed: objects and Refs may outlive static destruction order.
+        static ObjectTable* t = new ObjectTable;
+        return *t;
+    }
+    void Published() {
+        Object::slots_ = slots.data();
+        Object::slotCount_ = static_cast<uint32_t>(slots.size());
+    }
 };
-Table& Slots() {
-    static Table t;
-    return t;
-}
-}  // namespace
 
 Object::Object() {
-    auto& t = Slots();
+    auto& t = ObjectTable::Get();
     uint32_t index;
     if (!t.free.empty()) {
         index = t.free.back();
@@ -29,21 +29,15 @@ Object::Object() {
     }
     t.slots[index].object = this;
     id_ = {index, t.slots[index].generation};
+    t.Published();
 }
 
 Object::~Object() {
-    auto& t = Slots();
+    auto& t = ObjectTable::Get();
     auto& slot = t.slots[id_.index];
     slot.object = nullptr;
     ++slot.generation;
     t.free.push_back(id_.index);
-}
-
-Object* Object::Find(ObjectId id) {
-    auto& t = Slots();
-    if (id.index == 0 || id.index >= t.slots.size()) return nullptr;
-    const Slot& s = t.slots[id.index];
-    return s.generation == id.generation ? s.object : nullptr;
 }
 
 }  // namespace cab

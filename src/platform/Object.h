@@ -27,10 +27,23 @@ public:
     // Reflection: the object's most-derived registered class.
     virtual const ClassInfo& GetClass() const = 0;
 
-    // Looks up a live object by id; nullptr when it was destroyed.
-    static Object* Find(ObjectId id);
+    // Looks up a live object by id; nullptr when it was destroyed. Inline: every Ref read is one.
+    static Object* Find(ObjectId id) {
+        if (id.index >= slotCount_) return nullptr;
+        const Slot& s = slots_[id.index];  // slot 0 never holds an object
+        return s.generation == id.generation ? s.object : nullptr;
+    }
 
 private:
+    struct Slot {
+        Object* object = nullptr;
+        uint32_t generation = 1;
+    };
+    friend struct ObjectTable;
+    // The table's storage, kept here for Find; it moves only when an object is made.
+    static inline const Slot* slots_ = nullptr;
+    static inline uint32_t slotCount_ = 0;
+
     ObjectId id_;
 };
 

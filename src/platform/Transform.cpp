@@ -122,16 +122,33 @@ Transform::ReadOnlyPass::~ReadOnlyPass() {
 }
 
 const Transform::WorldPose& Transform::CachedWorld() const {
-    // Called for every collider every tick: the check stays small, the rebuilds are out of line.
+    // Called for every collider every tick and for every position read: the check stays small,
+    // the rebuilds are out of line. The chain is checked top down in a loop rather than by
+    // recursion, which costs a call per ancestor.
+    if (g_readOnlyPass != 0 && world_.checkedInPass == g_readOnlyPass) return world_;
+    constexpr int kChain = 16;
+    const Transform* chain[kChain];
+    int n = 0;
+    const Transform* above = this;
+    for (; above && n < kChain; above = above->parent_) {
+        if (g_readOnlyPass != 0 && above->world_.checkedInPass == g_readOnlyPass) break;
+        chain[n++] = above;
+    }
+    if (above && n == kChain) above->CachedWorld();  // deeper than the buffer: the rest first
+    while (n > 0) chain[--n]->Check();
+    return world_;
+}
+
+void Transform::Check() const {
+    // The parent's pose is current.
     WorldPose& w = world_;
-    if (g_readOnlyPass != 0 && w.checkedInPass == g_readOnlyPass) return w;
-    uint64_t parentVersion = parent_ ? parent_->CachedWorld().version : 0;
+    uint64_t parentVersion = parent_ ? parent_->world_.version : 0;
     w.checkedInPass = g_readOnlyPass;
     bool sameFrame = w.version != 0 && w.parent == parent_ && w.parentVersion == parentVersion;
     if (sameFrame && SameBits(w.position, localPosition) && SameBits(w.rotation, localRotation) &&
         SameBits(w.scale, localScale))
-        return w;
-    return Refresh(parentVersion, sameFrame);
+        return;
+    Refresh(parentVersion, sameFrame);
 }
 
 const Transform::WorldPose& Transform::Refresh(uint64_t parentVersion, bool sameFrame) const {
@@ -170,7 +187,7 @@ const Transform::WorldPose& Transform::Rebuild(uint64_t parentVersion) const {
 
 Vector3 Transform::position() const {
     if (!parent_) return localPosition;
-    return Vector3(parent_->localToWorldMatrix() * glm::vec4(localPosition, 1.0f));
+    return Vector3(parent_->CachedWorld().matrix * glm::vec4(localPosition, 1.0f));
 }
 
 void Transform::SetPosition(const Vector3& world) {

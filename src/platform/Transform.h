@@ -84,6 +84,7 @@ private:
         Matrix4 matrix{1.0f};
     };
     const WorldPose& CachedWorld() const;
+    void Check() const;
     [[gnu::noinline]] const WorldPose& Refresh(uint64_t parentVersion, bool sameFrame) const;
     const WorldPose& Moved() const;
     [[gnu::noinline]] const WorldPose& Rebuild(uint64_t parentVersion) const;
