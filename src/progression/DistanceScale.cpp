@@ -25,8 +25,11 @@ float DistanceScale::FactorAt(float distance) const {
 }
 
 void DistanceScale::Apply() {
-    if (!camera_) camera_ = cab::Camera::main();
     cab::Camera* camera = camera_.Get();
+    if (!camera) {
+        camera_ = cab::Camera::main();
+        camera = camera_.Get();
+    }
     if (!camera) return;
     const float d = glm::length(transform().position() - camera->transform().position());
     transform().localScale = ownScale_ * FactorAt(d);
