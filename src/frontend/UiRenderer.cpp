@@ -8,6 +8,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "frontend/ActiveWalk.h"
 #include "frontend/GpuCache.h"
 #include "frontend/ImageFill.h"
 #include "frontend/PlainFill.h"
@@ -97,14 +98,30 @@ void UiRenderer::Draw(const World& world, ImDrawList* dl, const GuiSpace& space,
                       const UiPointerState& pointer, std::vector<UiHit>& hits) {
     hits.clear();
     std::vector<Canvas*> worldCanvases, overlays;
-    for (SceneObject* o : world.FindAllWithComponent(ClassOf<Canvas>(), false))
-        for (Canvas* c : o->GetComponents<Canvas>())
-            if (c->isActiveAndEnabled() && c->isRootCanvas())
+    ForEachActive(world, [&](SceneObject& o) {
+        for (const auto& comp : o.components()) {
+            if (!comp->IsEnabled() || !comp->GetClass().IsA(ClassOf<Canvas>())) continue;
+            auto* c = static_cast<Canvas*>(comp.get());
+            if (c->isRootCanvas())
                 (c->renderMode == RenderMode::WorldSpace ? worldCanvases : overlays).push_back(c);
+        }
+    });
+    // Each passenger's bubble is a canvas of its own: the main camera is looked up once for all
+    // of them (Canvas::eventCamera searches the whole world each time).
+    Camera* mainCamera = nullptr;
+    bool mainKnown = false;
+    auto eventCamera = [&](const Canvas& c) {
+        if (Camera* own = c.worldCamera.Get()) return own;
+        if (!mainKnown) {
+            mainCamera = Camera::main();
+            mainKnown = true;
+        }
+        return mainCamera;
+    };
     // Far world canvases first so near ones cover them; overlays by sorting order, stable.
     std::vector<std::pair<float, Canvas*>> byDistance;
     for (Canvas* c : worldCanvases) {
-        Camera* cam = c->eventCamera();
+        Camera* cam = eventCamera(*c);
         if (!cam) continue;
         float d = glm::length(c->transform().position() - cam->transform().position());
         byDistance.emplace_back(d, c);
@@ -120,7 +137,7 @@ void UiRenderer::Draw(const World& world, ImDrawList* dl, const GuiSpace& space,
     const Vector2 fullMin(0, 0), fullMax(displaySize.x, displaySize.y);
     for (auto& [d, c] : byDistance) {
         ctx.canvas = c;
-        ctx.camera = c->eventCamera();
+        ctx.camera = eventCamera(*c);
         ctx.facing = FacingCamera(*c, *ctx.camera);
         DrawObject(ctx, c->gameObject(), fullMin, fullMax);
     }
