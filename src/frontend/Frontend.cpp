@@ -10,6 +10,7 @@
 #include <map>
 
 #include "frontend/AdOverlay.h"
+#include "frontend/EdgeMarkers.h"
 #include "frontend/FrameTarget.h"
 #include "frontend/GameCall.h"
 #include "frontend/GpuCache.h"
@@ -92,6 +93,7 @@ struct Frontend::Impl {
     SceneRenderer scene{cache};
     FontSource fonts;
     std::unique_ptr<UiRenderer> ui;
+    EdgeMarkers markers{cache};
     FrameTarget target;
     FrameTarget sceneTarget;  // the 3D view when it is drawn smaller than the window
     float scale = 1;          // the 3D view's current share of the window
@@ -409,6 +411,7 @@ struct Frontend::Impl {
         ImDrawList* hud = ImGui::GetBackgroundDrawList();
         const GuiSpace space = Space();
         const float scale = UiScale();
+        markers.Draw(world, hud, ViewSize(), scale);
         ui->Draw(world, hud, space, pointer.State(), hits);
         controls.uiScale = scale;
         controls.Draw(hud, scale);

@@ -1,0 +1,40 @@
+#pragma once
+// Marks world-space canvases that the camera does not show (a passenger calling from a seat beside
+// or behind the camera): a disc at the screen's edge in the canvas's direction, with the canvas's
+// first picture in it (the bell of a call, the pad of a taken order), so the player knows where
+// to turn. Drawn before the HUD, which stays on top.
+#include <vector>
+
+#include "platform/MathTypes.h"
+#include "platform/World.h"
+
+struct ImDrawList;
+
+namespace cab {
+class Camera;
+class Canvas;
+}  // namespace cab
+
+namespace cab::frontend {
+
+class GpuCache;
+
+// Where the marker of a point at `local` (camera space: +x right, +y up, +z ahead) goes on a view
+// of `view` GUI points, kept `inset` inside its edges, in the band [bandTop, bandBottom] of its
+// height; false when the point is in view (no marker).
+bool EdgeMarkerPlace(Vector3 local, float tanHalfFovY, float aspect, Vector2 view, float inset, float bandTop,
+                     float bandBottom, Vector2& out);
+
+class EdgeMarkers {
+public:
+    explicit EdgeMarkers(GpuCache& cache) : cache_(cache) {}
+
+    // `view`: the window's size in GUI points.
+    void Draw(const World& world, ImDrawList* dl, Vector2 view, float uiScale);
+
+private:
+    GpuCache& cache_;
+    std::vector<Canvas*> canvases_;  // reused from frame to frame
+};
+
+}  // namespace cab::frontend
