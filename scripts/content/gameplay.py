@@ -492,7 +492,7 @@ def hud():
                    on_click=[call(FLOW, "Pause", "LevelManager")])
     camera = button("CameraButton", "View", (1, 1), pos=(-186, -12), size=(52, 38), color=SLATE, caption_size=13,
                     active=False, on_click=[call(FLOW, "Camera", "LevelManager")])
-    conversation = ui("Conversation", (0, 0), pos=(12, 154), size=(420, 58), active=False,
+    conversation = ui("Conversation", (0, 0), pos=(12, 162), size=(420, 58), active=False,
                       components=[image(NAVY_SOLID, raycast=False)], children=[
         stretch("Line", 10, [text("", 15, CREAM, "MiddleLeft")])])
     return obj("HUD", [comp("RectTransform"), canvas(0)], [

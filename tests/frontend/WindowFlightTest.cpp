@@ -1,22 +1,28 @@
-// Flight 1 in the window, played by the autopilot, with a picture at each moment a player must see
-// something: the cabin at the start, a passenger calling, the galley with a bar filling, the serve
-// button, the completion panel with its stars. Each picture is checked for what must be on it, and
-// the serve button is pressed with the mouse through the window, not by the autopilot.
+// Flight 1 in the window, played as a player plays it: automation requests press the arrow keys to
+// walk (the window turns them into the walk axes), click the galley's items, and the serve button
+// is pressed with the mouse through the window. A picture is taken at each moment a player must
+// see something (the cabin at the start, a passenger calling, the galley with a bar filling, the
+// serve button, the completion panel with its stars) and checked for what must be on it; the
+// camera is checked at every tick to stay inside the cabin with the attendant in view.
 // CABINORA_SHOT_DIR keeps the pictures (the README's come from here).
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <imgui.h>
 
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "app/Autopilot.h"
+#include "app/AutomationServer.h"
 #include "app/GameHost.h"
 #include "frontend/Frontend.h"
+#include "frontend/TextLayout.h"
 #include "frontend/UiRenderer.h"
 #include "frontend/Window.h"
 #include "platform/Button.h"
@@ -24,12 +30,18 @@
 #include "platform/Canvas.h"
 #include "platform/Image.h"
 #include "platform/Input.h"
+#include "platform/Json.h"
+#include "platform/MeshRenderer.h"
 #include "platform/Random.h"
 #include "platform/RectTransform.h"
+#include "platform/Text.h"
 #include "platform/Time.h"
 #include "progression/LevelManager.h"
+#include "progression/ObjectiveManager.h"
 #include "progression/StarsAnimation.h"
 #include "service/CustomerBehavior.h"
+#include "service/ItemToOrder.h"
+#include "service/PlayerOrderManagement.h"
 #include "state/ConstantClass.h"
 
 namespace cab::testing {
@@ -41,6 +53,9 @@ namespace fs = std::filesystem;
 struct PixelRect {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     bool Empty() const { return x1 <= x0 || y1 <= y0; }
+    bool Inside(const PixelRect& o, int slack = 1) const {
+        return x0 >= o.x0 - slack && y0 >= o.y0 - slack && x1 <= o.x1 + slack && y1 <= o.y1 + slack;
+    }
 };
 
 struct Rgb {
@@ -68,8 +83,12 @@ bool Close(Rgb a, const Color& c, int tolerance = 24) {
            std::abs(a.b - int(c.b * 255)) <= tolerance;
 }
 
+bool Gold(Rgb p) {
+    return p.r > 200 && p.g > 150 && p.b < 120;
+}
+
 // Where a widget is on screen: overlay canvases by their layout, world-space ones (the passengers'
-// bubbles) through the main camera.
+// bubbles) through the main camera, turned to face it as the window draws them.
 PixelRect OnScreen(SceneObject* o) {
     auto* rt = o ? o->GetComponent<RectTransform>() : nullptr;
     if (!rt) return {};
@@ -98,6 +117,32 @@ bool Shown(SceneObject* o) {
     return o && o->activeInHierarchy();
 }
 
+bool OnTheScreen(PixelRect r) {
+    return !r.Empty() && r.x0 >= 0 && r.y0 >= 0 && r.x1 <= Screen::width && r.y1 <= Screen::height;
+}
+
+// The part of the screen that the HUD's visible pictures and texts cover, counted in 8-pixel cells.
+double HudShare(const std::vector<SceneObject*>& roots) {
+    const int cell = 8, cols = Screen::width / cell, rows = Screen::height / cell;
+    std::vector<char> covered(size_t(cols) * rows, 0);
+    std::function<void(SceneObject*)> mark = [&](SceneObject* o) {
+        if (!Shown(o)) return;
+        auto* img = o->GetComponent<Image>();
+        auto* txt = o->GetComponent<Text>();
+        if ((img && img->color.a > 0.05f) || (txt && !txt->text.empty())) {
+            PixelRect r = OnScreen(o);
+            for (int y = std::max(r.y0 / cell, 0); y < std::min(r.y1 / cell, rows); ++y)
+                for (int x = std::max(r.x0 / cell, 0); x < std::min(r.x1 / cell, cols); ++x)
+                    covered[size_t(y) * cols + x] = 1;
+        }
+        for (Transform* t : o->transform().children()) mark(&t->gameObject());
+    };
+    for (SceneObject* root : roots) mark(root);
+    int n = 0;
+    for (char c : covered) n += c;
+    return double(n) / double(covered.size());
+}
+
 class WindowFlightTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -119,21 +164,56 @@ protected:
         o.audio = false;
         o.renderScale = 1;
         fe = std::make_unique<frontend::Frontend>(host->world(), o);
-        pilot = std::make_unique<app::Autopilot>(host->world(), app::AutopilotSkill::FromLevel(0.8f), 7);
+        server = std::make_unique<app::AutomationServer>(*host);
     }
     void TearDown() override {
-        pilot.reset();
+        server.reset();
         fe.reset();
         host.reset();
         Input::Reset();
         Time::timeScale = 1;
     }
 
+    // One frame of the window's loop: its events, the controls into the axes, the tick.
     void Tick() {
         fe->PumpEvents();
         fe->BeforeTick();
-        pilot->BeforeTick();
         host->Tick();
+        CheckCamera();
+    }
+    void Ticks(int n) {
+        for (int i = 0; i < n; ++i) Tick();
+    }
+
+    // An automation request as a script sends it; its response must be ok.
+    Json Request(const Json& request) {
+        Json response = server->HandleJson(request);
+        EXPECT_TRUE(response.value("ok", false)) << request.dump() << " -> " << response.dump();
+        return response;
+    }
+    void Key(const char* key, bool down) { Request({{"cmd", "key"}, {"key", key}, {"down", down}}); }
+
+    // The follow camera stays inside the cabin (in front of the galley, between the overhead bins,
+    // under the ceiling) and keeps the attendant's head in view. The first fault is kept.
+    void CheckCamera() {
+        if (!cameraFault.empty()) return;
+        Camera* cam = Camera::main();
+        SceneObject* attendant = Find("Attendant");
+        SceneObject* galley = Find("Cabin/Galley");
+        if (!cam || !attendant || !galley) {
+            cameraFault = "no camera, attendant or galley";
+            return;
+        }
+        const Vector3 p = cam->transform().position();
+        const float galleyFront = galley->transform().position().z + 0.3f;
+        if (std::abs(p.x) > 1.0f || p.y > 2.28f || p.y < 1.0f || p.z < galleyFront)
+            cameraFault = "camera outside the cabin at " + std::to_string(p.x) + ", " + std::to_string(p.y) +
+                          ", " + std::to_string(p.z) + " (tick " + std::to_string(Time::frameCount) + ")";
+        const Vector3 head =
+            cam->WorldToScreenPoint(attendant->transform().position() + Vector3(0, 1.55f, 0));
+        if (head.z <= 0 || head.x < 0 || head.x > Screen::width || head.y < 0 || head.y > Screen::height)
+            cameraFault =
+                "the attendant's head is out of view (tick " + std::to_string(Time::frameCount) + ")";
     }
 
     frontend::PixelImage Picture(const std::string& name) {
@@ -146,11 +226,28 @@ protected:
         return img;
     }
 
-    // Ticks until `moment` holds (checked after each tick); false when the flight ended first.
+    // Ticks until `moment` holds (checked after each tick); false when it did not come in time.
     bool RunUntil(const std::function<bool()>& moment, long maxTicks = 60L * 240) {
         for (long i = 0; i < maxTicks; ++i) {
             Tick();
             if (moment()) return true;
+        }
+        return false;
+    }
+
+    // Holds the arrow keys towards aisle point (x, z) until she stands there, then lets go.
+    bool WalkTo(float x, float z) {
+        SceneObject* attendant = Find("Attendant");
+        for (int i = 0; i < 60 * 10; ++i) {
+            const Vector3 at = attendant->transform().position();
+            const bool up = z - at.z > 0.04f, down = at.z - z > 0.04f;
+            const bool right = x - at.x > 0.04f, left = at.x - x > 0.04f;
+            Key("UpArrow", up);
+            Key("DownArrow", down);
+            Key("RightArrow", right);
+            Key("LeftArrow", left);
+            Tick();
+            if (!up && !down && !right && !left) return true;
         }
         return false;
     }
@@ -174,18 +271,84 @@ protected:
 
     SceneObject* Find(const std::string& path) { return host->world().Find(path); }
 
+    // Whether a label's text, laid out as the window draws it (wrapped at its width, in the HUD's
+    // scale), fits its rectangle; `why` says how it does not.
+    bool TextFits(Text* label, std::string& why) {
+        PixelRect r = OnScreen(&label->gameObject());
+        std::array<Vector3, 4> corners;
+        label->gameObject().GetComponent<RectTransform>()->GetWorldCorners(corners);
+        const float unitsHigh = label->gameObject().GetComponent<RectTransform>()->rect().height;
+        const float pxPerUnit = unitsHigh > 0 ? float(r.y1 - r.y0) / unitsHigh : 1;
+        frontend::TextStyle base;
+        base.size = float(label->fontSize) * pxPerUnit;
+        base.bold = label->fontStyle == FontStyle::Bold;
+        auto runs = frontend::ParseRichText(label->text, base, label->richText, pxPerUnit);
+        auto measure = [&](std::string_view t, const frontend::TextStyle& st) {
+            ImFont* f = fe->window().Font(st.size, st.bold);
+            ImVec2 m = f->CalcTextSizeA(st.size, 1e9f, 0, t.data(), t.data() + t.size());
+            return Vector2(m.x, st.size * 1.15f);
+        };
+        const Vector2 box(float(r.x1 - r.x0), float(r.y1 - r.y0));
+        frontend::TextBlock block = frontend::LayoutText(runs, box, label->alignment, measure);
+        why = "\"" + label->text + "\" needs " + std::to_string(block.size.x) + " x " +
+              std::to_string(block.size.y) + " in " + std::to_string(box.x) + " x " + std::to_string(box.y);
+        return block.size.x <= box.x + 1 && block.size.y <= box.y + 1;
+    }
+
+    std::vector<CustomerBehavior*> Passengers() {
+        std::vector<CustomerBehavior*> out;
+        for (SceneObject* o : host->world().FindAllWithComponent(ClassOf<CustomerBehavior>(), false))
+            out.push_back(o->GetComponent<CustomerBehavior>());
+        return out;
+    }
+    // The row's aisle point of a passenger: its order-taking trigger is over the aisle there.
+    static float RowZ(CustomerBehavior* c) { return c->transform().parent()->position().z; }
+    static float SideOf(CustomerBehavior* c) { return c->transform().position().x > 0 ? 1.0f : -1.0f; }
+
+    // What the purser says on this flight.
+    std::vector<std::string> ObjectiveManagerLines() {
+        auto* objectives = Find("Managers/Flow")->GetComponent<ObjectiveManager>();
+        const LevelObjectives* record = objectives ? objectives->CurrentObjectives() : nullptr;
+        return record ? record->ConversationText : std::vector<std::string>{};
+    }
+
+    int PadRowsOf(int owner) {
+        int n = 0;
+        if (SceneObject* rows = Find("HUD/OrderPad/Rows"))
+            for (Transform* t : rows->transform().children()) {
+                auto* item = t->gameObject().GetComponent<ItemToOrder>();
+                if (item && item->MyOwner == owner && !t->gameObject().IsBeingDestroyed()) ++n;
+            }
+        return n;
+    }
+
     std::unique_ptr<app::GameHost> host;
     std::unique_ptr<frontend::Frontend> fe;
-    std::unique_ptr<app::Autopilot> pilot;
+    std::unique_ptr<app::AutomationServer> server;
+    std::string cameraFault;
 };
 
-TEST_F(WindowFlightTest, FlightOneFromBriefingToStars) {
+TEST_F(WindowFlightTest, FlightOneFromBriefingToStarsPlayedWithKeysAndClicks) {
     SceneObject* serve = Find("HUD/ServeButton");
+    SceneObject* level = Find("Levels/Level0");
     ASSERT_NE(serve, nullptr);
+    ASSERT_NE(level, nullptr);
     const Color serveFace = serve->GetComponent<Image>()->color;
+    const std::vector<SceneObject*> hud = {Find("HUD"), Find("Levels/Level0/Brief")};
 
-    // The cabin at the start: the 3D view around the briefing, seats, people and walls in many
-    // colours, not a cleared or one-coloured picture.
+    // The briefing, tapped away as a player does.
+    Ticks(30);
+    ASSERT_TRUE(Shown(Find("Overlay/ObjectivePanel")));
+    std::string why;
+    for (const char* path :
+         {"Overlay/ObjectivePanel/Card/Objective", "Overlay/ObjectivePanel/Card/SubObjectives"})
+        EXPECT_TRUE(TextFits(Find(path)->GetComponent<Text>(), why)) << path << ": " << why;
+    Request({{"cmd", "tap"}, {"x", 640}, {"y", 300}});
+    Tick();
+    ASSERT_FALSE(Shown(Find("Overlay/ObjectivePanel"))) << "the tap did not start the service";
+
+    // The cabin at the start: seats, people and walls in many colours around the middle, the
+    // attendant in the lower half, and the HUD keeping to the edges.
     Tick();
     {
         auto img = Picture("1-start");
@@ -193,21 +356,25 @@ TEST_F(WindowFlightTest, FlightOneFromBriefingToStars) {
         for (int y = 170; y < 500; y += 5)
             for (int x = 330; x < 930; x += 5) colours[(img.At(x, y) >> 8) & 0xf8f8f8]++;
         EXPECT_GT(colours.size(), 40u) << "the middle of the picture is nearly flat: no cabin drawn";
+        EXPECT_LT(HudShare(hud), 0.22) << "the HUD covers too much of the cabin";
+        const Vector3 head = Camera::main()->WorldToScreenPoint(Find("Attendant")->transform().position() +
+                                                                Vector3(0, 1.55f, 0));
+        EXPECT_LT(head.y, Screen::height * 0.6f) << "the attendant is not in the lower part of the view";
+        // The livery is on the headrest covers: their texture is loaded and they are drawn.
+        auto* covers = Find("Cabin/SeatRow01R/Covers")->GetComponent<MeshRenderer>();
+        ASSERT_TRUE(covers->material.mainTexture) << "no airline livery on the headrest covers";
     }
 
-    // A passenger calling: the bell over the seat, where the passenger is on screen.
+    // A passenger calling where the camera sees them: the bell over the seat, and the clock in its
+    // pill above it showing the order's time, not an empty "00 : 00".
     CustomerBehavior* caller = nullptr;
     ASSERT_TRUE(RunUntil([&] {
-        for (SceneObject* o : host->world().FindAllWithComponent(ClassOf<CustomerBehavior>(), false)) {
-            auto* c = o->GetComponent<CustomerBehavior>();
+        for (CustomerBehavior* c : Passengers()) {
             Image* icon = c->PlaceHolder.Get();
             if (c->CurrentStateID == 1 && icon && Shown(&icon->gameObject()) && icon->sprite &&
-                icon->sprite->path.ends_with("Calling")) {
-                PixelRect r = OnScreen(&icon->gameObject());
-                if (!r.Empty() && r.x0 > 0 && r.x1 < Screen::width && r.y0 > 0 && r.y1 < Screen::height) {
-                    caller = c;
-                    return true;
-                }
+                icon->sprite->path.ends_with("Calling") && OnTheScreen(OnScreen(&icon->gameObject()))) {
+                caller = c;
+                return true;
             }
         }
         return false;
@@ -215,27 +382,46 @@ TEST_F(WindowFlightTest, FlightOneFromBriefingToStars) {
     {
         auto img = Picture("2-calling");
         PixelRect bell = OnScreen(&caller->PlaceHolder.Get()->gameObject());
-        EXPECT_GT(Share(img, bell, [](Rgb p) { return p.r > 200 && p.g > 150 && p.b < 110; }), 0.3)
+        EXPECT_GT(Share(img, bell, Gold), 0.3)
             << "no yellow bell at " << bell.x0 << "," << bell.y0 << " - " << bell.x1 << "," << bell.y1;
+        Text* clock = caller->TimeDisplaytextImage.Get();
+        ASSERT_NE(clock, nullptr);
+        EXPECT_TRUE(Shown(&clock->gameObject()));
+        EXPECT_NE(clock->text, "00 : 00 ") << "the calling clock shows nothing of the order's time";
+        EXPECT_FALSE(clock->text.empty());
+        PixelRect pill = OnScreen(caller->Old_Clock.Get());
+        EXPECT_GT(Share(img, pill, [](Rgb p) { return p.r < 60 && p.g < 70 && p.b < 90; }), 0.3)
+            << "the clock's dark pill is not drawn";
     }
 
-    // The galley: an item's bar part filled, and no serve button yet.
+    // Walk to the caller's row with the arrow keys: the order is taken, its bubble shows.
+    ASSERT_TRUE(WalkTo(0, RowZ(caller)));
+    ASSERT_TRUE(RunUntil([&] { return caller->CurrentStateID == 2; }, 60)) << "the order was not taken";
+    const int owner = caller->CustomerIndex;
+    const int food = caller->foodToOrder.at(caller->MyCurrentOrderIndex).FoodId;
+    EXPECT_EQ(PadRowsOf(owner), 1);
+
+    // The galley: the item clicked, its bar part filled, and no serve button while nothing is on
+    // the tray.
+    Request({{"cmd", "click"}, {"path", "HUD/Galley/Items/Content/ItemSlot#" + std::to_string(food)}});
     Image* bar = nullptr;
-    ASSERT_TRUE(RunUntil([&] {
-        SceneObject* queue = Find("HUD/Galley/Queue");
-        if (!queue) return false;
-        for (Transform* slot : queue->transform().children()) {
-            Transform* t = slot->Find("BarHolder/Bar");
-            SceneObject* b = t ? &t->gameObject() : nullptr;
-            if (!Shown(b)) continue;
-            auto* img = b->GetComponent<Image>();
-            if (img->fillAmount() > 0.3f && img->fillAmount() < 0.7f) {
-                bar = img;
-                return true;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            SceneObject* queue = Find("HUD/Galley/Queue");
+            for (Transform* slot : queue->transform().children()) {
+                Transform* t = slot->Find("BarHolder/Bar");
+                SceneObject* b = t ? &t->gameObject() : nullptr;
+                if (!Shown(b)) continue;
+                auto* img = b->GetComponent<Image>();
+                if (img->fillAmount() > 0.3f && img->fillAmount() < 0.7f) {
+                    bar = img;
+                    return true;
+                }
             }
-        }
-        return false;
-    })) << "no preparation bar reached half way";
+            return false;
+        },
+        60 * 10))
+        << "no preparation bar reached half way";
     {
         auto img = Picture("3-galley");
         PixelRect r = OnScreen(&bar->gameObject());
@@ -244,33 +430,90 @@ TEST_F(WindowFlightTest, FlightOneFromBriefingToStars) {
         PixelRect start{r.x0, r.y0, r.x0 + w / 5, r.y1}, end{r.x1 - w / 5, r.y0, r.x1, r.y1};
         EXPECT_GT(Share(img, start, [&](Rgb p) { return Close(p, fill); }), 0.6) << "the bar's filled part";
         EXPECT_LT(Share(img, end, [&](Rgb p) { return Close(p, fill); }), 0.2) << "the bar's empty part";
+        EXPECT_TRUE(r.Inside(OnScreen(&bar->gameObject().transform().parent()->gameObject())))
+            << "the bar's fill draws outside its frame";
         EXPECT_FALSE(Shown(serve));
         EXPECT_LT(Share(img, OnScreen(serve), [&](Rgb p) { return Close(p, serveFace); }), 0.2)
             << "the serve button's face is drawn before anything is on the tray";
     }
 
-    // At the passenger with the item on the tray: the serve button, pressed with the mouse.
-    ASSERT_TRUE(RunUntil([&] { return Shown(serve); })) << "the serve button never came up";
+    // Waiting at the seat: once the item is on the tray the serve button comes up. Step towards
+    // the passenger as a player turns to them.
+    ASSERT_TRUE(RunUntil([&] { return Shown(serve); }, 60 * 10)) << "the serve button never came up";
+    ASSERT_TRUE(WalkTo(0.16f * SideOf(caller), RowZ(caller)));
+    ASSERT_TRUE(Shown(serve));
     {
         auto img = Picture("4-serve");
         PixelRect r = OnScreen(serve);
         EXPECT_GT(Share(img, r, [&](Rgb p) { return Close(p, serveFace); }), 0.5)
             << "the serve button's face";
+        EXPECT_LT(HudShare(hud), 0.25) << "the HUD covers too much of the cabin";
+        // The speech bubble: drawn white, with its words and clock inside it.
+        SceneObject* bubble = caller->BubblePopUp.Get();
+        ASSERT_TRUE(Shown(bubble));
+        PixelRect b = OnScreen(bubble);
+        ASSERT_TRUE(OnTheScreen(b)) << "the bubble is out of view at the seat";
+        EXPECT_GT(Share(img, b, [](Rgb p) { return p.r > 230 && p.g > 230 && p.b > 230; }), 0.35)
+            << "no white bubble";
+        EXPECT_TRUE(OnScreen(&caller->OrderDisplayPlaceHolder.Get()->gameObject()).Inside(b));
+        EXPECT_TRUE(TextFits(caller->OrderDisplayPlaceHolder.Get(), why)) << "the bubble's words: " << why;
+        EXPECT_TRUE(OnScreen(&caller->New_Clock.Get()->gameObject()).Inside(b));
+        EXPECT_FALSE(caller->OrderDisplayPlaceHolder.Get()->text.empty());
+
         int pressed = 0;
         int listener = serve->GetComponent<Button>()->onClick.AddListener([&] { ++pressed; });
         ClickThroughWindow(r);
-        fe->BeforeTick();
-        host->Tick();
+        Tick();
         EXPECT_EQ(pressed, 1) << "the mouse on the serve button did not press it";
         if (Shown(serve)) serve->GetComponent<Button>()->onClick.RemoveListener(listener);
+        EXPECT_EQ(caller->CurrentStateID, 3);
+        Tick();
+        EXPECT_EQ(PadRowsOf(owner), 0) << "the served order stays on the order pad";
+        // The meter moved: its fills draw inside their frames, the frames inside the meter panel.
+        for (const char* bar : {"HUD/Meter/SatisfactionBar", "HUD/Meter/PanicBar"}) {
+            PixelRect frame = OnScreen(Find(bar));
+            EXPECT_TRUE(OnScreen(Find(std::string(bar) + "/Fill")).Inside(frame)) << bar;
+            EXPECT_TRUE(frame.Inside(OnScreen(Find("HUD/Meter")))) << bar;
+        }
+        EXPECT_GT(Find("HUD/Meter/SatisfactionBar/Fill")->GetComponent<Image>()->fillAmount(), 0.0f);
     }
 
-    // The completion panel, once its stars are in.
+    // The conversation types each of its lines out whole, and each fits its box.
+    {
+        Text* line = Find("HUD/Conversation/Line")->GetComponent<Text>();
+        const auto& said = ObjectiveManagerLines();
+        ASSERT_FALSE(said.empty());
+        for (const std::string& whole : said) {
+            ASSERT_TRUE(RunUntil([&] { return line->text == whole; }, 60 * 20))
+                << "never typed out: " << whole;
+            EXPECT_TRUE(TextFits(line, why)) << why;
+        }
+    }
+
+    // The rest of the flight: every call answered the same way, until the completion panel.
     LevelManager* lm = LevelManager::instance.Get();
     ASSERT_NE(lm, nullptr);
-    ASSERT_TRUE(RunUntil([&] { return Shown(lm->LevelCompletePanel.Get()); }, 60L * 400))
-        << "the flight did not reach the completion panel";
-    for (int i = 0; i < 180; ++i) Tick();
+    for (int guard = 0; guard < 60 * 400 && !Shown(lm->LevelCompletePanel.Get()); ++guard) {
+        CustomerBehavior* next = nullptr;
+        for (CustomerBehavior* c : Passengers())
+            if (c->CurrentStateID == 1 || c->CurrentStateID == 2) next = c;
+        if (!next) {
+            Tick();
+            continue;
+        }
+        ASSERT_TRUE(WalkTo(0, RowZ(next)));
+        if (!RunUntil([&] { return next->CurrentStateID == 2; }, 30)) continue;
+        const int item = next->foodToOrder.at(next->MyCurrentOrderIndex).FoodId;
+        Request({{"cmd", "click"}, {"path", "HUD/Galley/Items/Content/ItemSlot#" + std::to_string(item)}});
+        if (RunUntil([&] { return Shown(serve) || next->CurrentStateID != 2; }, 60 * 10) && Shown(serve))
+            ClickThroughWindow(OnScreen(serve));
+        Tick();
+    }
+    ASSERT_TRUE(Shown(lm->LevelCompletePanel.Get())) << "the flight did not reach the completion panel";
+    EXPECT_TRUE(cameraFault.empty()) << cameraFault;
+
+    // The completion panel, once its stars are in.
+    Ticks(180);
     {
         auto img = Picture("5-complete");
         StarsAnimation* stars = StarsAnimation::Instance.Get();
@@ -283,12 +526,64 @@ TEST_F(WindowFlightTest, FlightOneFromBriefingToStars) {
             const bool isFilled =
                 image && image->sprite && image->sprite->path == StarsAnimation::kFilledStar;
             filled += isFilled ? 1 : 0;
-            const double gold =
-                Share(img, OnScreen(star), [](Rgb p) { return p.r > 200 && p.g > 150 && p.b < 120; });
-            drawnGold += gold > 0.12 ? 1 : 0;  // a star's points cover a quarter of its square
+            drawnGold += Share(img, OnScreen(star), Gold) > 0.12 ? 1 : 0;  // a star's points cover a quarter
         }
         EXPECT_EQ(drawnGold, filled) << "stars drawn gold against stars the panel filled";
         EXPECT_GE(filled, 1) << "a calm flight with every order served earned no star";
+    }
+}
+
+// The HUD scales with the window: at other sizes and shapes it covers about the same share of the
+// screen, stays on it, and its panels keep clear of each other.
+TEST_F(WindowFlightTest, TheHudScalesWithTheWindow) {
+    Ticks(30);
+    Request({{"cmd", "tap"}, {"x", 640}, {"y", 300}});
+    Tick();
+    // A taken order and a unit in the galley, so the pad, the strip and the queue show too.
+    CustomerBehavior* caller = nullptr;
+    ASSERT_TRUE(RunUntil([&] {
+        for (CustomerBehavior* c : Passengers())
+            if (c->CurrentStateID == 1) caller = c;
+        return caller != nullptr;
+    }));
+    ASSERT_TRUE(WalkTo(0, RowZ(caller)));
+    ASSERT_TRUE(RunUntil([&] { return caller->CurrentStateID == 2; }, 60));
+    const int food = caller->foodToOrder.at(caller->MyCurrentOrderIndex).FoodId;
+    Request({{"cmd", "click"}, {"path", "HUD/Galley/Items/Content/ItemSlot#" + std::to_string(food)}});
+    Ticks(5);
+    const std::vector<SceneObject*> hud = {Find("HUD"), Find("Levels/Level0/Brief")};
+    double reference = 0;
+    for (glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(1920, 1080), glm::ivec2(1024, 768)}) {
+        SDL_SetWindowSize(fe->window().sdl(), size.x, size.y);
+        Tick();
+        Picture("scale-" + std::to_string(size.x));
+        ASSERT_EQ(Screen::width, size.x);
+        const double share = HudShare(hud);
+        if (reference == 0) reference = share;
+        EXPECT_NEAR(share, reference, 0.05) << size.x << " x " << size.y;
+        std::vector<std::pair<std::string, PixelRect>> panels;
+        for (SceneObject* root : hud)
+            for (Transform* t : root->transform().children()) {
+                SceneObject* o = &t->gameObject();
+                if (!Shown(o) || !o->GetComponent<RectTransform>() || o->name == "Card") continue;
+                PixelRect r = OnScreen(o);
+                if (r.Empty()) continue;
+                EXPECT_TRUE(r.Inside({0, 0, Screen::width, Screen::height}))
+                    << o->name << " leaves the " << size.x << " x " << size.y << " screen";
+                panels.emplace_back(o->name, r);
+            }
+        if (SceneObject* card = Find("Levels/Level0/Brief/Card"))
+            panels.emplace_back("Brief", OnScreen(card));
+        // The cards of the queue stand above the galley, beside the other panels.
+        for (Transform* slot : Find("HUD/Galley/Queue")->transform().children())
+            panels.emplace_back("a queue card", OnScreen(&slot->gameObject()));
+        for (size_t i = 0; i < panels.size(); ++i)
+            for (size_t j = i + 1; j < panels.size(); ++j) {
+                const PixelRect &a = panels[i].second, &b = panels[j].second;
+                const bool apart = a.x1 <= b.x0 || b.x1 <= a.x0 || a.y1 <= b.y0 || b.y1 <= a.y0;
+                EXPECT_TRUE(apart) << panels[i].first << " and " << panels[j].first << " overlap at "
+                                   << size.x << " x " << size.y;
+            }
     }
 }
 
