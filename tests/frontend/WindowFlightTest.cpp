@@ -35,6 +35,7 @@
 #include "platform/Random.h"
 #include "platform/RectTransform.h"
 #include "platform/Text.h"
+#include "platform/Texture.h"
 #include "platform/Time.h"
 #include "progression/LevelManager.h"
 #include "progression/ObjectiveManager.h"
@@ -361,8 +362,41 @@ TEST_F(WindowFlightTest, FlightOneFromBriefingToStarsPlayedWithKeysAndClicks) {
                                                                 Vector3(0, 1.55f, 0));
         EXPECT_LT(head.y, Screen::height * 0.6f) << "the attendant is not in the lower part of the view";
         // The livery is on the headrest covers: their texture is loaded and they are drawn.
-        auto* covers = Find("Cabin/SeatRow01R/Covers")->GetComponent<MeshRenderer>();
+        SceneObject* coverRow = Find("Cabin/SeatRow01R/Covers");
+        auto* covers = coverRow->GetComponent<MeshRenderer>();
         ASSERT_TRUE(covers->material.mainTexture) << "no airline livery on the headrest covers";
+        // ... and drawn on them.
+        PixelRect r{Screen::width, Screen::height, 0, 0};
+        for (float x : {-0.7f, 0.7f})
+            for (float y : {0.95f, 1.2f})
+                for (float z : {-0.4f, -0.05f}) {
+                    Vector3 p = Camera::main()->WorldToScreenPoint(coverRow->transform().position() +
+                                                                   Vector3(x, y, z));
+                    r.x0 = std::min(r.x0, int(p.x));
+                    r.x1 = std::max(r.x1, int(p.x));
+                    r.y0 = std::min(r.y0, Screen::height - int(p.y));
+                    r.y1 = std::max(r.y1, Screen::height - int(p.y));
+                }
+        // The same view without the livery: a good part of the covers' pixels change.
+        auto livery = covers->material.mainTexture;
+        auto setLivery = [&](const AssetRef<Texture>& t) {
+            for (SceneObject* o : host->world().FindAllWithComponent(ClassOf<MeshRenderer>(), false))
+                if (o->name == "Covers") o->GetComponent<MeshRenderer>()->material.mainTexture = t;
+        };
+        setLivery(nullptr);
+        fe->RenderFrame(false);
+        const frontend::PixelImage plain = fe->Capture();
+        setLivery(livery);
+        int changed = 0, all = 0;
+        for (int y = std::max(r.y0, 0); y < std::min(r.y1, img.height); y += 2)
+            for (int x = std::max(r.x0, 0); x < std::min(r.x1, img.width); x += 2) {
+                const Rgb a = At(img, x, y), b = At(plain, x, y);
+                ++all;
+                changed += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 90 ? 1 : 0;
+            }
+        EXPECT_GT(all ? double(changed) / all : 0, 0.15)
+            << "the livery does not show on the covers at " << r.x0 << "," << r.y0 << " - " << r.x1 << ","
+            << r.y1;
     }
 
     // A passenger calling where the camera sees them: the bell over the seat, and the clock in its
