@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/SceneObject.h"
 #include "platform/World.h"
@@ -10,6 +11,19 @@ namespace cab {
 
 void Collider::OnEnable() { World::Current().triggers().Register(*this); }
 void Collider::OnDisable() { World::Current().triggers().Unregister(*this); }
+
+void Collider::RefreshBounds() {
+    // Seats and their triggers stand still: their boxes are made again only when they move.
+    const uint64_t version = transform().worldVersion();
+    const Vector3 extent = ShapeExtent();
+    if (version == boundsVersion_ && std::memcmp(&center, &boundsCenter_, sizeof(Vector3)) == 0 &&
+        std::memcmp(&extent, &boundsExtent_, sizeof(Vector3)) == 0)
+        return;
+    WriteBounds(cached_);
+    boundsVersion_ = version;
+    boundsCenter_ = center;
+    boundsExtent_ = extent;
+}
 
 bool Collider::Overlaps(const Collider& other) const {
     if (auto* s = dynamic_cast<const SphereCollider*>(&other)) return s->Overlaps(*this);

@@ -8,6 +8,8 @@
 // while inside ends its overlaps, each exactly once: OnTriggerExit goes to both objects, except
 // one that is inactive or being destroyed (its components no longer run). Disabled or
 // deactivated, the exit comes with the next delivery; destroyed, at once, while both still exist.
+#include <cstdint>
+
 #include "platform/Component.h"
 #include "platform/MathTypes.h"
 
@@ -38,6 +40,9 @@ public:
     // The same, written in place: the trigger step keeps them per collider, and a returned box
     // copied on would cost a stall per collider per tick.
     virtual void WriteBounds(Bounds& out) const = 0;
+    // What besides the transform the bounds are made from (centre aside): the box's size, the
+    // sphere's radius.
+    virtual Vector3 ShapeExtent() const = 0;
     // Exact overlap test against another collider whose bounds intersect this one's.
     virtual bool Overlaps(const Collider& other) const;
 
@@ -51,15 +56,20 @@ public:
 
 private:
     friend class TriggerSystem;
+    // cached_ made anew unless the transform's world pose and the shape are what it was made from.
+    void RefreshBounds();
     int systemIndex_ = -1;
     bool dynamic_ = false;
     Bounds cached_;
+    uint64_t boundsVersion_ = 0;  // the transform's world version cached_ was made at; 0: none
+    Vector3 boundsCenter_{0, 0, 0}, boundsExtent_{0, 0, 0};
 };
 
 class BoxCollider final : public Collider {
 public:
     Vector3 size{1, 1, 1};
     void WriteBounds(Bounds& out) const override;
+    Vector3 ShapeExtent() const override { return size; }
     CAB_COMPONENT(BoxCollider, Collider) { t.Field("size", &BoxCollider::size); }
 };
 
@@ -67,6 +77,7 @@ class SphereCollider final : public Collider {
 public:
     float radius = 0.5f;
     void WriteBounds(Bounds& out) const override;
+    Vector3 ShapeExtent() const override { return Vector3(radius); }
     Vector3 worldCenter() const;
     float worldRadius() const;
     bool Overlaps(const Collider& other) const override;

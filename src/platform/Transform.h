@@ -31,6 +31,9 @@ public:
     // are written directly, each read compares them with the ones the matrix was made from. Not
     // for other threads: the loop's thread reads and writes transforms.
     Matrix4 localToWorldMatrix() const { return CachedWorld().matrix; }
+    // Changes whenever the world matrix is made anew (this transform or an ancestor changed):
+    // something derived from the matrix holds while this stands.
+    uint64_t worldVersion() const { return CachedWorld().version; }
     Vector3 position() const;
     void SetPosition(const Vector3& world);
     Quaternion rotation() const;

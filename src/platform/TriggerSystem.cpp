@@ -98,13 +98,13 @@ void TriggerSystem::Step() {
         Transform::ReadOnlyPass pass;  // no game code runs in here
         bool anyTriggerBody = false;
         for (Collider* d : dynamic_) {
-            d->WriteBounds(d->cached_);
+            d->RefreshBounds();
             anyTriggerBody |= d->isTrigger;
         }
         if (!dynamic_.empty()) {
             for (Collider* o : colliders_) {
                 if (o->dynamic_ || (!o->isTrigger && !anyTriggerBody)) continue;
-                o->WriteBounds(o->cached_);
+                o->RefreshBounds();
                 for (Collider* d : dynamic_) TestPair(*d, *o);
             }
         }
