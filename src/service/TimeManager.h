@@ -22,7 +22,7 @@ public:
     // A static `instance` is part of the original record but nothing reads it, and a record
     // cannot be the target of a Ref; it is left out.
 
-    // One frame: subtract the frame's game time, redraw the label, log "Over" once below 0.
+    // One frame: subtract the frame's game time, redraw the label, log "Over" when it runs out.
     void TimerFunc();
     // Draws the time left now, without stepping (a clock just started or moved to another label).
     void Redraw();
@@ -36,4 +36,7 @@ public:
     using ReflectBase = void;
     static constexpr std::string_view StaticTypeName() { return "::TimeManager"; }
     static void Reflect(cab::TypeBuilder<TimeManager>& t);
+
+private:
+    bool outAfterLastStep_ = false;  // the last step left the clock below 0 ("Over" was logged)
 };

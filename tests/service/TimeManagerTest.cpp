@@ -1,6 +1,9 @@
 // The countdown clock's display and the order panel row's own countdown.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "ServiceWorld.h"
 #include "platform/LogCapture.h"
 #include "service/TimeManager.h"
@@ -40,7 +43,34 @@ TEST_F(Countdown, StepsBelowZeroShowTruncatedPartsAndLogOver) {
     clock.timer = 125.5f;
     Step(clock, 0.25f);
     EXPECT_EQ(label->text, "02 : 05 ");
-    EXPECT_EQ(log.Find(cab::LogLevel::Info, "Over").size(), 2u);
+    EXPECT_EQ(log.Find(cab::LogLevel::Info, "Over").size(), 1u);  // still the same run-out
+}
+
+// "Over" marks the clock running out, once, not every frame it stays out (a flight clock is still
+// stepped under the result panel, a passenger's through its expiry second).
+TEST_F(Countdown, OverIsLoggedOnceEachTimeTheClockRunsOut) {
+    struct Case {
+        const char* what;
+        std::vector<float> starts;  // before each step: a value set by the owner, or NaN for none
+        size_t overs;
+    } cases[] = {
+        {"runs out and is stepped on for a second", {0.05f, NAN, NAN, NAN, NAN}, 1},
+        {"stepped at a standstill below 0", {-1, NAN, NAN}, 1},
+        {"set back above 0 and running out again", {0.05f, NAN, 60, NAN, 0.05f, NAN}, 2},
+        {"set back to 0 and stepped below", {0.05f, NAN, 0, NAN}, 2},
+        {"set below 0 by the owner after running out", {0.05f, NAN, -60, NAN}, 1},
+        {"never runs out", {5, NAN, NAN}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TimeManager clock;
+        cab::LogCapture log;
+        for (float start : c.starts) {
+            if (!std::isnan(start)) clock.timer = start;
+            Step(clock, start == -1 ? 0.0f : 0.1f);
+        }
+        EXPECT_EQ(log.Find(cab::LogLevel::Info, "Over").size(), c.overs);
+    }
 }
 
 TEST_F(Countdown, PanelRowCountsWholeSecondsFromATenthAfterItsStartThenStops) {
