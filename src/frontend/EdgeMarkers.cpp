@@ -74,6 +74,9 @@ void EdgeMarkers::Draw(const World& world, ImDrawList* dl, Vector2 view, float u
     const float tanHalf = std::tan(glm::radians(camera->fieldOfView) * 0.5f);
     const float aspect = view.x / view.y;
     const float radius = 19.0f * uiScale;
+    // Markers that would sit on one another (several seats in one direction) are drawn once.
+    std::vector<Marker>& markers = markers_;
+    markers.clear();
     for (Canvas* c : canvases_) {
         const Image* picture = FirstPicture(c->gameObject());
         if (!picture) continue;
@@ -81,22 +84,31 @@ void EdgeMarkers::Draw(const World& world, ImDrawList* dl, Vector2 view, float u
         if (!EdgeMarkerPlace(toCamera * (CanvasCentre(*c) - eye), tanHalf, aspect, view, radius + 6 * uiScale,
                              view.y * 0.17f, view.y * 0.78f, at))
             continue;
-        const ImVec2 p(at.x, at.y);
-        // A pointer towards the canvas, then the disc with its picture.
-        const Vector2 out = glm::normalize(at - view * 0.5f);
+        const bool covered = std::any_of(markers.begin(), markers.end(), [&](const Marker& m) {
+            return glm::length(m.at - at) < radius * 1.2f;
+        });
+        if (!covered) markers.push_back({at, cache_.TextureFor(picture->sprite->texture)});
+    }
+    // Shapes first, then the pictures texture by texture, so the markers cost a few draws however
+    // many there are.
+    for (const Marker& m : markers) {
+        const ImVec2 p(m.at.x, m.at.y);
+        const Vector2 out = glm::normalize(m.at - view * 0.5f);
         const Vector2 side(-out.y, out.x);
-        const Vector2 tip = at + out * (radius + 6 * uiScale), b0 = at + side * (radius * 0.6f),
-                      b1 = at - side * (radius * 0.6f);
+        const Vector2 tip = m.at + out * (radius + 6 * uiScale), b0 = m.at + side * (radius * 0.6f),
+                      b1 = m.at - side * (radius * 0.6f);
         dl->AddTriangleFilled(ImVec2(tip.x, tip.y), ImVec2(b0.x, b0.y), ImVec2(b1.x, b1.y),
                               IM_COL32(250, 246, 230, 235));
         dl->AddCircleFilled(p, radius, IM_COL32(18, 26, 46, 235), 24);
         dl->AddCircle(p, radius, IM_COL32(250, 246, 230, 235), 24, 2.0f * uiScale);
-        if (GLuint tex = cache_.TextureFor(picture->sprite->texture)) {
-            const float r = radius * 0.78f;
-            dl->AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(tex)), ImVec2(p.x - r, p.y - r),
-                         ImVec2(p.x + r, p.y + r));
-        }
     }
+    std::sort(markers.begin(), markers.end(),
+              [](const Marker& a, const Marker& b) { return a.texture < b.texture; });
+    const float r = radius * 0.78f;
+    for (const Marker& m : markers)
+        if (m.texture)
+            dl->AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(m.texture)),
+                         ImVec2(m.at.x - r, m.at.y - r), ImVec2(m.at.x + r, m.at.y + r));
 }
 
 }  // namespace cab::frontend

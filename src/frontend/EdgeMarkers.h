@@ -33,8 +33,13 @@ public:
     void Draw(const World& world, ImDrawList* dl, Vector2 view, float uiScale);
 
 private:
+    struct Marker {
+        Vector2 at;
+        unsigned texture;
+    };
     GpuCache& cache_;
     std::vector<Canvas*> canvases_;  // reused from frame to frame
+    std::vector<Marker> markers_;
 };
 
 }  // namespace cab::frontend
