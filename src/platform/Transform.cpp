@@ -4,8 +4,12 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/Debug.h"
 #include "platform/SceneObject.h"
@@ -15,7 +19,8 @@ namespace cab {
 
 Transform* Transform::GetChild(int index) const {
     if (index < 0 || index >= static_cast<int>(children_.size())) {
-        Debug::LogError("child index " + std::to_string(index) + " is out of range for " + gameObject().Path());
+        Debug::LogError("child index " + std::to_string(index) + " is out of range for " +
+                        gameObject().Path());
         return nullptr;
     }
     return children_[index];
@@ -54,7 +59,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Vector3 worldPos = position();
     Quaternion worldRot = rotation();
     Transform* old = parent_;
-    if (old) old->children_.erase(std::remove(old->children_.begin(), old->children_.end(), this), old->children_.end());
+    if (old)
+        old->children_.erase(std::remove(old->children_.begin(), old->children_.end(), this),
+                             old->children_.end());
     parent_ = newParent;
     if (newParent) newParent->children_.push_back(this);
     if (worldPositionStays) {
@@ -139,15 +146,41 @@ const Transform::WorldPose& Transform::CachedWorld() const {
     return world_;
 }
 
+bool Transform::SamePose() const {
+    // Position, rotation and scale follow each other in both places: one 40-byte compare.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+    static_assert(offsetof(Transform, localRotation) ==
+                      offsetof(Transform, localPosition) + sizeof(Vector3) &&
+                  offsetof(Transform, localScale) == offsetof(Transform, localRotation) + sizeof(Quaternion));
+    static_assert(offsetof(WorldPose, rotation) == offsetof(WorldPose, position) + sizeof(Vector3) &&
+                  offsetof(WorldPose, scale) == offsetof(WorldPose, rotation) + sizeof(Quaternion));
+#pragma GCC diagnostic pop
+    constexpr size_t kBytes = 2 * sizeof(Vector3) + sizeof(Quaternion);
+    static_assert(kBytes == 40);
+    const char* a = reinterpret_cast<const char*>(&localPosition);
+    const char* b = reinterpret_cast<const char*>(&world_.position);
+#if defined(__SSE2__)
+    __m128i same = _mm_and_si128(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a)),
+                                                _mm_loadu_si128(reinterpret_cast<const __m128i*>(b))),
+                                 _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 16)),
+                                                _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 16))));
+    uint64_t tailA, tailB;
+    std::memcpy(&tailA, a + 32, 8);
+    std::memcpy(&tailB, b + 32, 8);
+    return _mm_movemask_epi8(same) == 0xFFFF && tailA == tailB;
+#else
+    return std::memcmp(a, b, kBytes) == 0;
+#endif
+}
+
 void Transform::Check() const {
     // The parent's pose is current.
     WorldPose& w = world_;
     uint64_t parentVersion = parent_ ? parent_->world_.version : 0;
     w.checkedInPass = g_readOnlyPass;
-    bool sameFrame = w.version != 0 && w.parent == parent_ && w.parentVersion == parentVersion;
-    if (sameFrame && SameBits(w.position, localPosition) && SameBits(w.rotation, localRotation) &&
-        SameBits(w.scale, localScale))
-        return;
+    bool sameFrame = w.version != 0 && w.parentVersion == parentVersion;
+    if (sameFrame && SamePose()) return;
     Refresh(parentVersion, sameFrame);
 }
 
@@ -179,7 +212,6 @@ const Transform::WorldPose& Transform::Rebuild(uint64_t parentVersion) const {
     w.position = localPosition;
     w.rotation = localRotation;
     w.scale = localScale;
-    w.parent = parent_;
     w.parentVersion = parentVersion;
     w.version = ++g_lastWorldVersion;
     return w;
@@ -198,25 +230,45 @@ void Transform::SetPosition(const Vector3& world) {
     localPosition = Vector3(glm::inverse(parent_->localToWorldMatrix()) * glm::vec4(world, 1.0f));
 }
 
-Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation : localRotation; }
+Quaternion Transform::rotation() const {
+    return parent_ ? parent_->rotation() * localRotation : localRotation;
+}
 
 void Transform::SetRotation(const Quaternion& world) {
     localRotation = parent_ ? glm::inverse(parent_->rotation()) * world : world;
 }
 
-Vector3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale : localScale; }
+Vector3 Transform::lossyScale() const {
+    return parent_ ? parent_->lossyScale() * localScale : localScale;
+}
 
-Vector3 Transform::eulerAngles() const { return glm::degrees(glm::eulerAngles(rotation())); }
-void Transform::SetEulerAngles(const Vector3& d) { SetRotation(Quaternion(glm::radians(d))); }
-Vector3 Transform::localEulerAngles() const { return glm::degrees(glm::eulerAngles(localRotation)); }
-void Transform::SetLocalEulerAngles(const Vector3& d) { localRotation = Quaternion(glm::radians(d)); }
+Vector3 Transform::eulerAngles() const {
+    return glm::degrees(glm::eulerAngles(rotation()));
+}
+void Transform::SetEulerAngles(const Vector3& d) {
+    SetRotation(Quaternion(glm::radians(d)));
+}
+Vector3 Transform::localEulerAngles() const {
+    return glm::degrees(glm::eulerAngles(localRotation));
+}
+void Transform::SetLocalEulerAngles(const Vector3& d) {
+    localRotation = Quaternion(glm::radians(d));
+}
 
 // Forward is +z, as in the engines the game's content was designed for.
-Vector3 Transform::forward() const { return rotation() * Vector3(0, 0, 1); }
-Vector3 Transform::right() const { return rotation() * Vector3(1, 0, 0); }
-Vector3 Transform::up() const { return rotation() * Vector3(0, 1, 0); }
+Vector3 Transform::forward() const {
+    return rotation() * Vector3(0, 0, 1);
+}
+Vector3 Transform::right() const {
+    return rotation() * Vector3(1, 0, 0);
+}
+Vector3 Transform::up() const {
+    return rotation() * Vector3(0, 1, 0);
+}
 
-void Transform::Translate(const Vector3& delta) { SetPosition(position() + delta); }
+void Transform::Translate(const Vector3& delta) {
+    SetPosition(position() + delta);
+}
 
 void Transform::LookAt(const Vector3& target, const Vector3& worldUp) {
     Vector3 dir = target - position();

@@ -80,14 +80,14 @@ private:
         Vector3 position{0, 0, 0};
         Quaternion rotation{1, 0, 0, 0};
         Vector3 scale{1, 1, 1};
-        const Transform* parent = nullptr;
-        uint64_t parentVersion = 0;
+        uint64_t parentVersion = 0;  // versions are unique, so this also tells a new parent
         uint64_t version = 0;  // unique per computed matrix (0: none yet), so children can tell
         uint64_t checkedInPass = 0;
         Matrix4 matrix{1.0f};
     };
     const WorldPose& CachedWorld() const;
     void Check() const;
+    bool SamePose() const;
     [[gnu::noinline]] const WorldPose& Refresh(uint64_t parentVersion, bool sameFrame) const;
     const WorldPose& Moved() const;
     [[gnu::noinline]] const WorldPose& Rebuild(uint64_t parentVersion) const;
