@@ -219,7 +219,10 @@ const Transform::WorldPose& Transform::Rebuild(uint64_t parentVersion) const {
 
 Vector3 Transform::position() const {
     if (!parent_) return localPosition;
-    return Vector3(parent_->CachedWorld().matrix * glm::vec4(localPosition, 1.0f));
+    // glm's matrix * (p, 1) with its sums in its order, so the result is the same to the bit.
+    const Matrix4& m = parent_->CachedWorld().matrix;
+    const Vector3& p = localPosition;
+    return ToVector3((Load(m[0]) * p.x + Load(m[1]) * p.y) + (Load(m[2]) * p.z + Load(m[3])));
 }
 
 void Transform::SetPosition(const Vector3& world) {
