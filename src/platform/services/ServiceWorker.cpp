@@ -35,6 +35,7 @@ ServiceWorker::TaskId ServiceWorker::Insert(double due, Task task) {
     if (stop_) return 0;
     const TaskId id = nextId_++;
     tasks_.emplace(Key{due, id}, std::move(task));
+    NoteNextDueLocked();
     dueById_.emplace(id, due);
     poked_ = true;
     wake_.notify_one();
@@ -61,17 +62,23 @@ bool ServiceWorker::Cancel(TaskId id) {
     auto task = tasks_.find(Key{it->second, id});
     dropped = std::move(task->second);
     tasks_.erase(task);
+    NoteNextDueLocked();
     dueById_.erase(it);
     idle_.notify_all();
     return true;
 }
 
+void ServiceWorker::NoteNextDueLocked() {
+    nextDue_.store(tasks_.empty() ? std::numeric_limits<double>::infinity() : tasks_.begin()->first.first,
+                   std::memory_order_release);
+}
+
 void ServiceWorker::Pump() {
     // Called every frame: waking the thread costs two context switches, so only when something
     // has come due. A task not yet due is picked up by the thread's own timed wait, or by a later
-    // Pump once the clock has moved on.
+    // Pump once the clock has moved on. A task posted meanwhile wakes the thread itself.
+    if (nextDue_.load(std::memory_order_acquire) > Clock::Get().Now()) return;
     std::lock_guard lock(mutex_);
-    if (tasks_.empty() || tasks_.begin()->first.first > Clock::Get().Now()) return;
     poked_ = true;
     wake_.notify_one();
 }
@@ -102,6 +109,7 @@ void ServiceWorker::Stop() {
         std::lock_guard lock(mutex_);
         stop_ = true;
         dropped.swap(tasks_);
+        NoteNextDueLocked();
         dueById_.clear();
         wake_.notify_one();
         idle_.notify_all();
@@ -136,6 +144,7 @@ void ServiceWorker::Run() {
         Task task = std::move(first->second);
         dueById_.erase(first->first.second);
         tasks_.erase(first);
+        NoteNextDueLocked();
         running_ = true;
         lock.unlock();
         try {

@@ -3,10 +3,12 @@
 // time on the wall clock (cab::Clock, a ManualClock in tests). The thread re-reads the clock when
 // poked (Pump) and at least every few milliseconds while something is pending, so a clock that
 // jumps is noticed without anybody sleeping through the delay.
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <string>
@@ -51,6 +53,8 @@ private:
     using Key = std::pair<double, TaskId>;  // due time, then order of posting
     void Run();
     bool IdleLocked() const;
+    // After any change of tasks_, under the lock.
+    void NoteNextDueLocked();
     TaskId Insert(double due, Task task);
 
     std::string name_;
@@ -59,6 +63,9 @@ private:
     std::condition_variable wake_;
     std::condition_variable idle_;
     std::map<Key, Task> tasks_;
+    // The first task's due time (+inf when none), readable without the lock: the per-frame Pump
+    // looks at it alone.
+    std::atomic<double> nextDue_{std::numeric_limits<double>::infinity()};
     std::unordered_map<TaskId, double> dueById_;
     TaskId nextId_ = 1;
     bool running_ = false;

@@ -1,6 +1,7 @@
 #include "platform/services/Services.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <mutex>
 
@@ -11,6 +12,8 @@ namespace {
 struct Holder {
     std::mutex mutex;
     std::unique_ptr<Services> services;
+    // services.get(), set under the mutex and read without it: Instance() is asked every frame.
+    std::atomic<Services*> current{nullptr};
     bool exitHookInstalled = false;
 };
 Holder& TheHolder() {
@@ -60,15 +63,13 @@ std::filesystem::path Services::DefaultContentDir() {
 
 Services& Services::Instance() {
     auto& h = TheHolder();
-    {
-        std::lock_guard lock(h.mutex);
-        if (h.services) return *h.services;
-    }
+    if (Services* s = h.current.load(std::memory_order_acquire)) return *s;
     // Made outside the lock: loading logs, and a log or event listener may ask for Instance().
     auto fresh = std::make_unique<Services>(ServiceSettings::Load(DefaultContentDir()));
     std::lock_guard lock(h.mutex);
     if (!h.services) {
         h.services = std::move(fresh);
+        h.current.store(h.services.get(), std::memory_order_release);
         InstallExitHookLocked(h);
     } else {
         // Another thread was first; ours goes (its threads hold nothing yet).
@@ -87,6 +88,7 @@ void Services::Reset(std::optional<ServiceSettings> settings) {
         std::lock_guard lock(h.mutex);
         raced = std::move(h.services);
         h.services = std::move(fresh);
+        h.current.store(h.services.get(), std::memory_order_release);
         InstallExitHookLocked(h);
     }
 }
@@ -97,6 +99,7 @@ void Services::Shutdown() {
     {
         std::lock_guard lock(h.mutex);
         old = std::move(h.services);
+        h.current.store(nullptr, std::memory_order_release);
     }
     old.reset();  // joins the workers outside the lock: a callback may still ask for Instance()
 }
