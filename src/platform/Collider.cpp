@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
+#include "platform/SameBits.h"
 #include "platform/SceneObject.h"
 #include "platform/World.h"
 
@@ -16,8 +16,7 @@ void Collider::RefreshBounds() {
     // Seats and their triggers stand still: their boxes are made again only when they move.
     const uint64_t version = transform().worldVersion();
     const Vector3 extent = ShapeExtent();
-    if (version == boundsVersion_ && std::memcmp(&center, &boundsCenter_, sizeof(Vector3)) == 0 &&
-        std::memcmp(&extent, &boundsExtent_, sizeof(Vector3)) == 0)
+    if (version == boundsVersion_ && SameBits(center, boundsCenter_) && SameBits(extent, boundsExtent_))
         return;
     WriteBounds(cached_);
     boundsVersion_ = version;

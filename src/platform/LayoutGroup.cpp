@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
+#include <cstddef>
 
 #include "platform/Canvas.h"
 #include "platform/RectTransform.h"
+#include "platform/SameBits.h"
 #include "platform/SceneObject.h"
 #include "platform/World.h"
 
@@ -13,16 +14,23 @@ namespace cab {
 
 namespace {
 
-template <class T>
-bool SameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-
 bool SamePadding(const RectOffset& a, const RectOffset& b) {
     return a.left == b.left && a.right == b.right && a.top == b.top && a.bottom == b.bottom;
 }
 
 constexpr Vector2 kTopLeft{0, 1};
+
+// The fields a placement writes and reads, anchorMin to sizeDelta, as one block.
+const void* PlacedFields(const RectTransform& r) {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+    static_assert(offsetof(RectTransform, anchorMax) == offsetof(RectTransform, anchorMin) + 8 &&
+                  offsetof(RectTransform, pivot) == offsetof(RectTransform, anchorMin) + 16 &&
+                  offsetof(RectTransform, anchoredPosition) == offsetof(RectTransform, anchorMin) + 24 &&
+                  offsetof(RectTransform, sizeDelta) == offsetof(RectTransform, anchorMin) + 32);
+#pragma GCC diagnostic pop
+    return &r.anchorMin;
+}
 
 }  // namespace
 
@@ -59,7 +67,7 @@ void LayoutGroup::BeginPlacing() {
 
 void LayoutGroup::Place(RectTransform& child, Rect r) {
     child.PlaceFromTopLeft(r);
-    placed_.push_back({&child, child.sizeDelta, child.anchoredPosition, child.pivot});
+    placed_.push_back({&child, {kTopLeft, kTopLeft, child.pivot, child.anchoredPosition, child.sizeDelta}});
     // A root canvas's rectangle is the screen's, not its size delta: such a child is laid out anew.
     if (child.gameObject().GetComponent<Canvas>()) cacheable_ = false;
 }
@@ -77,13 +85,8 @@ bool LayoutGroup::PlacementsStand() const {
     World* world = World::TryCurrent();
     if (placedVersion_ == 0 || !world || world->structureVersion() != placedVersion_) return false;
     if (!SamePadding(padding, placedPadding_) || !SameInputs()) return false;
-    for (const Placement& p : placed_) {
-        const RectTransform& r = *p.rect;
-        if (!SameBits(r.anchorMin, kTopLeft) || !SameBits(r.anchorMax, kTopLeft) ||
-            !SameBits(r.sizeDelta, p.sizeDelta) || !SameBits(r.anchoredPosition, p.anchoredPosition) ||
-            !SameBits(r.pivot, p.pivot))
-            return false;
-    }
+    for (const Placement& p : placed_)
+        if (!Same40Bytes(PlacedFields(*p.rect), p.fields.data())) return false;
     return true;
 }
 

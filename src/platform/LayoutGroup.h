@@ -3,6 +3,7 @@
 // (children without a RectTransform, or inactive, are skipped and take no room). They lay out in
 // LateUpdate, so clones added during a tick are placed before the frame is drawn, and on demand
 // with Layout(). Positions are measured from the group's top-left corner inside its padding.
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -55,10 +56,10 @@ protected:
     Vector2 contentSize_{0, 0};
 
 private:
-    // Where a child was put: anchors at the top-left corner, and these.
+    // Where a child was put: its anchorMin, anchorMax, pivot, anchoredPosition and sizeDelta.
     struct Placement {
         RectTransform* rect;
-        Vector2 sizeDelta, anchoredPosition, pivot;
+        std::array<Vector2, 5> fields;
     };
     bool PlacementsStand() const;
 

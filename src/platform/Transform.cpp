@@ -7,11 +7,9 @@
 #include <cstddef>
 #include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "platform/Debug.h"
+#include "platform/SameBits.h"
 #include "platform/SceneObject.h"
 #include "platform/World.h"
 
@@ -113,12 +111,6 @@ Float4 MulPoint(const Matrix4& m, const Vector3& p) {
     return Load(m[0]) * p.x + Load(m[1]) * p.y + Load(m[2]) * p.z + Load(m[3]);
 }
 
-// Bit for bit (a NaN equals itself, which is right for a cache); an equality memcmp of a few bytes
-// becomes a couple of wide loads and compares.
-template <class T>
-bool SameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
 }  // namespace
 
 Transform::ReadOnlyPass::ReadOnlyPass() : outer_(g_readOnlyPass) {
@@ -156,22 +148,8 @@ bool Transform::SamePose() const {
     static_assert(offsetof(WorldPose, rotation) == offsetof(WorldPose, position) + sizeof(Vector3) &&
                   offsetof(WorldPose, scale) == offsetof(WorldPose, rotation) + sizeof(Quaternion));
 #pragma GCC diagnostic pop
-    constexpr size_t kBytes = 2 * sizeof(Vector3) + sizeof(Quaternion);
-    static_assert(kBytes == 40);
-    const char* a = reinterpret_cast<const char*>(&localPosition);
-    const char* b = reinterpret_cast<const char*>(&world_.position);
-#if defined(__SSE2__)
-    __m128i same = _mm_and_si128(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a)),
-                                                _mm_loadu_si128(reinterpret_cast<const __m128i*>(b))),
-                                 _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 16)),
-                                                _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 16))));
-    uint64_t tailA, tailB;
-    std::memcpy(&tailA, a + 32, 8);
-    std::memcpy(&tailB, b + 32, 8);
-    return _mm_movemask_epi8(same) == 0xFFFF && tailA == tailB;
-#else
-    return std::memcmp(a, b, kBytes) == 0;
-#endif
+    static_assert(2 * sizeof(Vector3) + sizeof(Quaternion) == 40);
+    return Same40Bytes(&localPosition, &world_.position);
 }
 
 void Transform::Check() const {
