@@ -403,10 +403,6 @@ struct Frontend::Impl {
         } else {
             scene.Clear(view.x, view.y);
         }
-        if (reduced) {
-            target.Bind(px.x, px.y);
-            sceneTarget.BlitInto(target);
-        }
         window.BeginFrame();
         ImDrawList* hud = ImGui::GetBackgroundDrawList();
         const GuiSpace space = Space();
@@ -419,6 +415,12 @@ struct Frontend::Impl {
         immediate.Draw(top, space, fonts);
         ads.Draw(top, ViewSize(), scale, fonts);
         if (statsVisible) DrawStats(top);
+        // Scaling the smaller 3D view up waits for it to be finished; the HUD's lists are built
+        // first, while the renderer's threads still draw it.
+        if (reduced) {
+            target.Bind(px.x, px.y);
+            sceneTarget.BlitInto(target);
+        }
         window.EndFrame();
         stats.hudHits = static_cast<int>(hits.size());
         if (options.renderScale <= 0) Adapt(start);
