@@ -148,9 +148,10 @@ void CabinSection(MeshBuilder& b) {
 void Seat(MeshBuilder& b, float x) {
     b.PushTranslate({x, 0, 0});
     b.Paint(kFrame);
+    // Legs from the floor into the cushion: both ends are hidden, so they are open tubes.
     for (float sx : {-0.17f, 0.17f}) {
-        b.Limb({sx, 0, 0.16f}, {sx, 0.38f, 0.06f}, 0.022f, 4);
-        b.Limb({sx, 0, -0.20f}, {sx, 0.38f, -0.12f}, 0.022f, 4);
+        b.Limb({sx, 0, 0.16f}, {sx, 0.38f, 0.06f}, 0.022f, 4, false);
+        b.Limb({sx, 0, -0.20f}, {sx, 0.38f, -0.12f}, 0.022f, 4, false);
     }
     b.Box({0, 0.36f, -0.03f}, {0.42f, 0.04f, 0.05f});
     b.Paint(kFabric);

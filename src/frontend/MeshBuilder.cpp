@@ -195,7 +195,7 @@ void MeshBuilder::Sphere(const Vector3& c, const Vector3& r, int rings, int segm
     }
 }
 
-void MeshBuilder::Limb(const Vector3& from, const Vector3& to, float radius, int segments) {
+void MeshBuilder::Limb(const Vector3& from, const Vector3& to, float radius, int segments, bool caps) {
     Vector3 d = to - from;
     float len = glm::length(d);
     if (len < 1e-6f) return;
@@ -209,7 +209,7 @@ void MeshBuilder::Limb(const Vector3& from, const Vector3& to, float radius, int
     m[2] = Vector4(z, 0);
     m[3] = Vector4(from, 1);
     Push(m);
-    Cylinder({0, 0, 0}, radius, radius, len, segments, true);
+    Cylinder({0, 0, 0}, radius, radius, len, segments, caps);
     Pop();
 }
 

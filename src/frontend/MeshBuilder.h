@@ -39,8 +39,8 @@ public:
                   bool caps = true);
     // Smooth-shaded UV sphere, optionally squashed per axis.
     void Sphere(const Vector3& center, const Vector3& radii, int rings, int segments);
-    // Cylinder between two points (limbs, rails).
-    void Limb(const Vector3& from, const Vector3& to, float radius, int segments = 6);
+    // Cylinder between two points (limbs, rails); open ends where they sit inside other parts.
+    void Limb(const Vector3& from, const Vector3& to, float radius, int segments = 6, bool caps = true);
     // Sweeps an open 2D profile (x, y) along z from z0 to z1. Each segment a->b faces
     // (b - a) x +z, i.e. walking the profile with +y up on the page, the front is on your right.
     void SweepZ(const std::vector<Vector2>& profile, float z0, float z1);
