@@ -18,6 +18,7 @@
 #include "platform/Input.h"
 #include "platform/SceneObject.h"
 #include "platform/World.h"
+#include "platform/services/Services.h"
 #include "progression/LevelManager.h"
 #include "progression/ObjectiveManager.h"
 #include "service/AttendantMover.h"
@@ -121,6 +122,9 @@ void BM_FlightTick(benchmark::State& state) {
         walk();
         host->Tick();
     }
+    // Service callbacks that came due in the warm-up run on their own threads; they are not the
+    // tick's, so they finish before counting starts.
+    cab::services::Services::Instance().WaitIdle();
     const long before = bench_alloc::count.load();
     long ticks = 0;
     for (auto _ : state) {
@@ -128,9 +132,10 @@ void BM_FlightTick(benchmark::State& state) {
         host->Tick();
         ++ticks;
     }
+    // Read before the counters are filled in: adding one allocates.
+    const long allocations = bench_alloc::count.load() - before;
     state.counters["passengers"] = passengers;
-    state.counters["allocs_per_tick"] =
-        ticks ? static_cast<double>(bench_alloc::count.load() - before) / ticks : 0;
+    state.counters["allocs_per_tick"] = ticks ? static_cast<double>(allocations) / ticks : 0;
     state.counters["us_per_tick"] = benchmark::Counter(
         static_cast<double>(ticks) * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     host.reset();
