@@ -9,7 +9,12 @@
 
 namespace cab {
 
-class Transform final : public Component {
+// Aligned to a cache line, with what a pose check reads (parent, local pose, the copy the matrix was
+// made from, the versions) in two lines: the check runs for every ancestor of every transform read.
+class alignas(64) Transform final : public Component {
+    std::vector<Transform*> children_;
+    Transform* parent_ = nullptr;
+
 public:
     Vector3 localPosition{0, 0, 0};
     Quaternion localRotation{1, 0, 0, 0};
@@ -92,8 +97,6 @@ private:
     const WorldPose& Moved() const;
     [[gnu::noinline]] const WorldPose& Rebuild(uint64_t parentVersion) const;
 
-    Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
     mutable WorldPose world_;
 };
 
