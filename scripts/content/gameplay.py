@@ -262,6 +262,10 @@ def camera_rig():
         comp("Camera", fieldOfView=60, nearClipPlane=0.05, farClipPlane=60, backgroundColor=[0.1, 0.12, 0.16, 1]),
         comp("SmoothFollow", target="CameraFocus", distance=distance, height=CAMERA_HEIGHT, heightDamping=4.0,
              rotationDamping=3.0),
+        # The camera button's third view: the player turns it around the attendant with the camera pad,
+        # kept between the bins, the floor and the cabin's end walls.
+        comp("OrbitCamera", enabled=False, target="Attendant", distance=3.0, height=1.2, pitch=25,
+             minBounds=[-1.3, 0.4, -3.9], maxBounds=[1.3, 2.0, 11.0]),
     ], pos=start, tag="MainCamera")
 
 

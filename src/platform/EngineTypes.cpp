@@ -10,6 +10,7 @@
 #include "platform/LayoutGroup.h"
 #include "platform/Light.h"
 #include "platform/MeshRenderer.h"
+#include "platform/OrbitCamera.h"
 #include "platform/RectTransform.h"
 #include "platform/Resources.h"
 #include "platform/SceneObject.h"
@@ -50,6 +51,7 @@ void RegisterEngineTypes() {
     Register<Animator>();
     Register<MeshRenderer>();
     Register<Camera>();
+    Register<OrbitCamera>();
     Register<Light>();
     // Records and assets.
     Register<Rect>();

@@ -10,6 +10,7 @@
 #include "platform/Application.h"
 #include "platform/AudioSource.h"
 #include "platform/LogCapture.h"
+#include "platform/OrbitCamera.h"
 #include "platform/SceneManager.h"
 #include "platform/services/Services.h"
 #include "progression/ProgressionTypes.h"
@@ -29,10 +30,7 @@ struct Press : cab::Component {
     CAB_COMPONENT(Press, cab::Component) {}
 };
 
-// Stands in for the platform's orbit behaviour on the camera rig (found by its registered name).
-struct OrbitCamera : cab::Component {
-    CAB_COMPONENT(OrbitCamera, cab::Component) {}
-};
+using cab::OrbitCamera;
 
 // A content folder with three empty scenes, so scene changes can be watched.
 std::filesystem::path MakeContent() {
@@ -54,7 +52,6 @@ protected:
         RegisterServiceTypes();
         RegisterProgressionTypes();
         cab::Register<Press>();
-        cab::Register<OrbitCamera>();
         LevelManager::instance.Reset();
         cab::Register<AdsManagerWrapper>();
         AdsManagerWrapper::Instance.Reset();
