@@ -388,6 +388,7 @@ struct Frontend::Impl {
     FrameStats Render(bool present) {
         auto start = std::chrono::steady_clock::now();
         SyncScreen();
+        world.BeforeRender();
         glm::ivec2 px = window.DrawableSize();
         FrameStats stats;
         stats.renderScale = scale =

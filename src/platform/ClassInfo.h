@@ -88,6 +88,7 @@ enum LifecycleFlag : uint32_t {
     kHasLateUpdate = 2,
     kHasTriggers = 4,
     kHasOnGUI = 8,
+    kHasOnWillRender = 16,
 };
 
 class ClassInfo {

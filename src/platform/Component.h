@@ -43,6 +43,8 @@ public:
     virtual void OnTriggerExit(Collider& /*other*/) {}
     // Immediate-mode pass for on-screen debug buttons (see ImmediateGui.h).
     virtual void OnGUI() {}
+    // Before each picture is drawn, for what only changes how things look (see World::BeforeRender).
+    virtual void OnWillRenderObject() {}
 
     SceneObject& gameObject() const { return *owner_; }
     Transform& transform() const { return *transform_; }
@@ -98,6 +100,8 @@ void FillComponentTraits(ClassInfo& c) {
     if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>)
         c.lifecycleFlags |= kHasLateUpdate;
     if constexpr (!std::is_same_v<decltype(&T::OnGUI), void (Component::*)()>) c.lifecycleFlags |= kHasOnGUI;
+    if constexpr (!std::is_same_v<decltype(&T::OnWillRenderObject), void (Component::*)()>)
+        c.lifecycleFlags |= kHasOnWillRender;
     if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), void (Component::*)(Collider&)> ||
                   !std::is_same_v<decltype(&T::OnTriggerStay), void (Component::*)(Collider&)> ||
                   !std::is_same_v<decltype(&T::OnTriggerExit), void (Component::*)(Collider&)>)

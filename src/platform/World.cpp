@@ -426,6 +426,7 @@ void World::RebuildOrder() {
     updateOrder_.clear();
     lateOrder_.clear();
     guiOrder_.clear();
+    renderOrder_.clear();
     for (Transform* r : roots_)
         ForEachDepthFirst(*r, [&](SceneObject& o) {
             if (!o.activeInHierarchy_) return;
@@ -435,6 +436,7 @@ void World::RebuildOrder() {
                 if (f & kHasUpdate) updateOrder_.push_back(c.get());
                 if (f & kHasLateUpdate) lateOrder_.push_back(c.get());
                 if (f & kHasOnGUI) guiOrder_.push_back(c.get());
+                if (f & kHasOnWillRender) renderOrder_.push_back(c.get());
             }
         });
     orderDirty_ = false;
@@ -483,6 +485,12 @@ void World::Tick() {
         afterTick_ = nullptr;
         fn();
     }
+}
+
+void World::BeforeRender() {
+    if (inTick_) return;
+    DispatchScope scope(*this);
+    RunPass<&Component::OnWillRenderObject>(renderOrder_, "OnWillRenderObject");
 }
 
 void World::ProcessDestroys() {
@@ -567,7 +575,7 @@ void World::DestroyNow(SceneObject& root) {
 void World::ForgetComponent(Component& c) {
     // Only while a list is walked; otherwise it is rebuilt before its next use.
     if (!walkingOrder_) return;
-    for (auto* list : {&updateOrder_, &lateOrder_, &guiOrder_})
+    for (auto* list : {&updateOrder_, &lateOrder_, &guiOrder_, &renderOrder_})
         std::replace(list->begin(), list->end(), &c, static_cast<Component*>(nullptr));
 }
 

@@ -13,6 +13,10 @@
 //   9. destroys requested during the tick (objects stay in their parent's children until here)
 //  10. the requested scene change, if any
 //
+// Outside the tick, a front end that draws calls BeforeRender before each picture: every live,
+// started component's OnWillRenderObject in scene order (what only changes how things look, such
+// as a display kept readable from the camera). Headless runs draw nothing and never pay for it.
+//
 // When a batch of objects is built (a scene load, an Instantiate), lifecycle calls of the objects
 // made in it wait until the batch is complete; then every active one's Awake and OnEnable run in
 // scene order, before any Start. Objects that existed before the batch keep their usual calls.
@@ -64,6 +68,8 @@ public:
         for (int i = 0; i < n; ++i) Tick();
     }
     bool InTick() const { return inTick_; }
+    // The pass before a picture is drawn (see the header comment); not during a tick.
+    void BeforeRender();
 
     // Runs `fn` after the current tick (at once when not in a tick). One request at a time: a
     // later request replaces an earlier one, like a second scene load in the same frame.
@@ -148,7 +154,7 @@ private:
 
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<Transform*> roots_;
-    std::vector<Component*> updateOrder_, lateOrder_, guiOrder_;
+    std::vector<Component*> updateOrder_, lateOrder_, guiOrder_, renderOrder_;
     std::vector<Ref<Component>> pendingStart_, pendingStartSwap_;
     std::vector<Ref<Object>> destroyQueue_;
     std::vector<SceneObject*> batchCreated_;

@@ -14,7 +14,7 @@ void DistanceScale::OnEnable() {
     Apply();
 }
 
-void DistanceScale::LateUpdate() {
+void DistanceScale::OnWillRenderObject() {
     Apply();
 }
 

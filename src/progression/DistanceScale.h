@@ -2,7 +2,7 @@
 // Keeps a world-space display (a passenger's status bubble) readable from afar: beyond
 // `nearDistance` from the main camera the object grows with the distance, up to `maxScale` times
 // its own scale, so it keeps about the size on screen it has at `nearDistance`. Nearer it keeps
-// its own scale.
+// its own scale. A headless run, which draws nothing, leaves the scale alone.
 #include "platform/Component.h"
 #include "platform/MathTypes.h"
 #include "platform/Ref.h"
@@ -18,8 +18,8 @@ public:
 
     void Awake() override;
     void OnEnable() override;
-    // After the camera has moved for the frame (the camera rig comes before the passengers).
-    void LateUpdate() override;
+    // Before each picture, when the camera has made its last move: only the picture needs it.
+    void OnWillRenderObject() override;
     // The factor on the object's own scale for a camera `distance` away.
     float FactorAt(float distance) const;
 

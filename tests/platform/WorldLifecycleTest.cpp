@@ -59,6 +59,13 @@ public:
     CAB_COMPONENT(OtherProbe, LifeProbe) {}
 };
 
+// Only changes how it looks: called before pictures, never by the tick.
+class LookProbe : public LifeProbe {
+public:
+    void OnWillRenderObject() override { Note("OnWillRenderObject"); }
+    CAB_COMPONENT(LookProbe, LifeProbe) {}
+};
+
 class Thrower : public Component {
 public:
     void Update() override { throw std::runtime_error("tray dropped"); }
@@ -321,6 +328,27 @@ TEST_F(WorldLifecycleTest, LateUpdateComesAfterAllUpdatesAndAfterDelayedCallsAnd
     world.Tick();
     EXPECT_EQ(CallLog::Take(),
               (Lines{"P.Update", "Q.Update", "P.invoke", "P.routine", "P.LateUpdate", "Q.LateUpdate"}));
+}
+
+TEST_F(WorldLifecycleTest, TheRenderPassCallsLiveStartedComponentsInSceneOrderAndNeverTheTick) {
+    SceneObject* a = Make("A");
+    SceneObject* b = Make("B");
+    SceneObject* off = Make("Off");
+    a->AddComponent<LookProbe>();
+    b->AddComponent<LookProbe>();
+    off->AddComponent<LookProbe>()->SetEnabled(false);
+    world.BeforeRender();  // not started yet
+    world.Tick(2);
+    CallLog::Clear();
+    LifeProbe::hook = [&](LifeProbe& self, std::string_view call) {
+        if (self.gameObject().name == "A" && call == "OnWillRenderObject") world.Destroy(b);
+    };
+    world.BeforeRender();
+    EXPECT_EQ(CallLog::Take(),
+              (Lines{"A.OnWillRenderObject", "B.OnWillRenderObject", "B.OnDisable", "B.OnDestroy"}))
+        << "a destroy asked for in the pass waits for its end";
+    world.Tick();
+    EXPECT_EQ(CallLog::Take(), Lines{});
 }
 
 TEST_F(WorldLifecycleTest, DestroyTakesEffectAtTheEndOfTheTick) {

@@ -83,6 +83,7 @@ protected:
     float ScaleAt(float distance) {
         bubble->transform().SetPosition({0, 0, distance});
         world.Tick();
+        world.BeforeRender();
         return bubble->transform().localScale.x / 0.002f;
     }
     cab::SceneObject* cameraObject = nullptr;
@@ -95,6 +96,9 @@ TEST_F(DistanceScaleTest, GrowsWithTheDistanceBeyondNearUpToItsLimitFromItsOwnSc
         float distance, factor;
     } cases[] = {{0.5f, 1.0f}, {2.5f, 1.0f}, {3.75f, 1.5f}, {5.0f, 2.0f}, {40.0f, 2.0f}, {1.0f, 1.0f}};
     for (auto c : cases) EXPECT_NEAR(ScaleAt(c.distance), c.factor, 1e-4f) << "at " << c.distance << " m";
+    bubble->transform().SetPosition({0, 0, 5});
+    world.Tick(3);
+    EXPECT_NEAR(bubble->transform().localScale.x / 0.002f, 1.0f, 1e-4f) << "ticks alone draw nothing";
 }
 
 TEST_F(DistanceScaleTest, SettingsThatMakeNoSenseKeepTheOwnScale) {
