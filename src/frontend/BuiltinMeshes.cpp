@@ -1,5 +1,6 @@
 #include "frontend/BuiltinMeshes.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -12,7 +13,10 @@ namespace {
 
 struct Library {
     std::vector<ModelFactory> factories;
-    std::map<std::string, std::unique_ptr<MeshData>, std::less<>> built;
+    struct Built {
+        std::unique_ptr<MeshData> full, far;  // far: nullptr when it would hardly be lighter
+    };
+    std::map<std::string, Built, std::less<>> built;
     std::mutex mutex;
 
     Library() {
@@ -36,19 +40,30 @@ std::string_view StripPrefix(std::string_view name) {
 
 }  // namespace
 
-const MeshData* FindBuiltinMesh(std::string_view name) {
+const MeshData* FindBuiltinMesh(std::string_view name, Detail detail) {
     name = StripPrefix(name);
     Library& lib = Lib();
     std::lock_guard lock(lib.mutex);
-    if (auto it = lib.built.find(name); it != lib.built.end()) return it->second.get();
-    for (const auto& f : lib.factories) {
-        if (f.name != name) continue;
-        auto mesh = std::make_unique<MeshData>(f.make());
-        const MeshData* out = mesh.get();
-        lib.built.emplace(f.name, std::move(mesh));
-        return out;
+    auto it = lib.built.find(name);
+    if (it == lib.built.end()) {
+        auto f = std::find_if(lib.factories.begin(), lib.factories.end(),
+                              [&](const ModelFactory& m) { return m.name == name; });
+        if (f == lib.factories.end()) return nullptr;
+        Library::Built b;
+        b.full = std::make_unique<MeshData>(f->make(Detail::Full));
+        b.far = std::make_unique<MeshData>(f->make(Detail::Far));
+        // A twin that saves little is not worth a second mesh; it keeps the full model's bounds,
+        // so that both are culled and sorted alike.
+        if (b.far->TriangleCount() * 10 > b.full->TriangleCount() * 8) {
+            b.far.reset();
+        } else {
+            b.far->boundsMin = b.full->boundsMin;
+            b.far->boundsMax = b.full->boundsMax;
+        }
+        it = lib.built.emplace(f->name, std::move(b)).first;
     }
-    return nullptr;
+    const Library::Built& b = it->second;
+    return detail == Detail::Far && b.far ? b.far.get() : b.full.get();
 }
 
 std::vector<std::string> BuiltinMeshNames() {

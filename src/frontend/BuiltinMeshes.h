@@ -28,8 +28,9 @@
 
 namespace cab::frontend {
 
-// The model, generated on first use and kept; nullptr when no model has that name.
-const MeshData* FindBuiltinMesh(std::string_view name);
+// The model, generated on first use and kept; nullptr when no model has that name. `Far` gives its
+// coarse twin, or the model itself when a twin would be hardly lighter.
+const MeshData* FindBuiltinMesh(std::string_view name, Detail detail = Detail::Full);
 std::vector<std::string> BuiltinMeshNames();
 
 }  // namespace cab::frontend

@@ -293,8 +293,8 @@ void Trolley(MeshBuilder& b) {
 }
 
 template <void (*F)(MeshBuilder&)>
-MeshData Make() {
-    MeshBuilder b;
+MeshData Make(Detail detail) {
+    MeshBuilder b(detail);
     F(b);
     return b.Finish();
 }

@@ -57,6 +57,7 @@ void Head(MeshBuilder& b, const Vector3& c, const Outfit& o) {
     b.Paint(o.hair);
     b.Sphere(c + Vector3(0, 0.03f, -0.012f), {0.102f, 0.102f, 0.105f}, 4, 8);
     if (o.longHair) b.TaperedBox(c + Vector3(0, -0.07f, -0.06f), {0.19f, 0.17f, 0.06f}, {1.05f, 1.0f});
+    if (b.Far()) return;  // the eyes are less than a pixel there
     b.Paint({0.1f, 0.08f, 0.08f, 1});
     for (float x : {-0.035f, 0.035f}) b.Box(c + Vector3(x, 0.01f, 0.098f), {0.018f, 0.018f, 0.01f});
 }
@@ -138,13 +139,13 @@ void Attendant(MeshBuilder& b) {
 
 void AddCharacterModels(std::vector<ModelFactory>& out) {
     for (int i = 0; i < 6; ++i)
-        out.push_back({"Character/Passenger" + std::to_string(i), [i] {
-                           MeshBuilder b;
+        out.push_back({"Character/Passenger" + std::to_string(i), [i](Detail d) {
+                           MeshBuilder b(d);
                            SeatedPassenger(b, kOutfits[i]);
                            return b.Finish();
                        }});
-    out.push_back({"Character/Attendant", [] {
-                       MeshBuilder b;
+    out.push_back({"Character/Attendant", [](Detail d) {
+                       MeshBuilder b(d);
                        Attendant(b);
                        return b.Finish();
                    }});

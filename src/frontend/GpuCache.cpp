@@ -110,10 +110,12 @@ GpuCache::~GpuCache() {
     glDeleteTextures(1, &white_);
 }
 
-const GpuMesh* GpuCache::MeshFor(const MeshData& data) {
+const GpuMesh* GpuCache::MeshFor(const MeshData& data, const MeshData* far) {
     auto it = builtin_.find(&data);
     if (it == builtin_.end()) it = builtin_.emplace(&data, Upload(data)).first;
-    return it->second.get();
+    GpuMesh* g = it->second.get();
+    if (g && far && far != &data && !g->far) g->far = MeshFor(*far);
+    return g;
 }
 
 const GpuMesh* GpuCache::MeshFor(const AssetRef<Mesh>& mesh) {
@@ -127,7 +129,7 @@ const GpuMesh* GpuCache::MeshFor(const AssetRef<Mesh>& mesh) {
     MeshEntry e;
     e.asset = mesh;
     if (const MeshData* model = FindBuiltinMesh(mesh->path)) {
-        e.drawn = MeshFor(*model);
+        e.drawn = MeshFor(*model, FindBuiltinMesh(mesh->path, Detail::Far));
     } else {
         e.gpu = Upload(ToMeshData(*mesh));
         e.drawn = e.gpu.get();

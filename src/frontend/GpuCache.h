@@ -20,6 +20,8 @@ struct GpuMesh {
     // is then drawn (and hides what is behind it) like any other, the rest blended afterwards.
     GLsizei opaqueCount = 0;
     Vector3 boundsMin{0}, boundsMax{0};
+    // A generated model's coarse twin (same bounds), for where it covers few pixels; or nullptr.
+    const GpuMesh* far = nullptr;
 };
 
 class GpuCache {
@@ -29,8 +31,8 @@ public:
     GpuCache(const GpuCache&) = delete;
     GpuCache& operator=(const GpuCache&) = delete;
 
-    // A generated model (lives for the process).
-    const GpuMesh* MeshFor(const MeshData& data);
+    // A generated model (lives for the process); `far`, when given, becomes its coarse twin.
+    const GpuMesh* MeshFor(const MeshData& data, const MeshData* far = nullptr);
     // An engine mesh: a generated model when its path names one, else its own triangles.
     // nullptr when it has nothing to draw.
     const GpuMesh* MeshFor(const AssetRef<Mesh>& mesh);

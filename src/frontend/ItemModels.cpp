@@ -259,8 +259,8 @@ void AddItemModels(std::vector<ModelFactory>& out) {
         {"Item/EyeMask", EyeMask},
     };
     for (auto [name, make] : models)
-        out.push_back({name, [make] {
-                           MeshBuilder b;
+        out.push_back({name, [make](Detail d) {
+                           MeshBuilder b(d);
                            make(b);
                            return b.Finish();
                        }});

@@ -26,8 +26,15 @@ void MeshData::ComputeBounds() {
     }
 }
 
-MeshBuilder::MeshBuilder() {
+MeshBuilder::MeshBuilder(Detail detail) : detail_(detail) {
     stack_.push_back(Matrix4(1.0f));
+}
+
+// Three fifths of the sides from afar (6 -> 4, 8 -> 5), never fewer than `least`. Every round
+// part loses the same share, so a sphere inside another (a head in its hair) stays inside it.
+int MeshBuilder::Sides(int n, int least) const {
+    if (Far()) n = static_cast<int>(std::lround(n * 0.6f));
+    return std::max(n, least);
 }
 
 void MeshBuilder::Paint(const Vector4& rgba, float emission) {
@@ -133,7 +140,7 @@ void MeshBuilder::TaperedBox(const Vector3& c, const Vector3& s, const Vector2& 
 }
 
 void MeshBuilder::Cylinder(const Vector3& base, float r0, float r1, float height, int segments, bool caps) {
-    segments = std::max(segments, 3);
+    segments = Sides(segments, 3);
     for (int i = 0; i < segments; ++i) {
         float a0 = 2 * kPi * i / segments, a1 = 2 * kPi * (i + 1) / segments;
         Vector3 d0(std::sin(a0), 0, std::cos(a0)), d1(std::sin(a1), 0, std::cos(a1));
@@ -164,8 +171,8 @@ void MeshBuilder::Cylinder(const Vector3& base, float r0, float r1, float height
 }
 
 void MeshBuilder::Sphere(const Vector3& c, const Vector3& r, int rings, int segments) {
-    rings = std::max(rings, 2);
-    segments = std::max(segments, 3);
+    rings = Sides(rings, Far() ? 3 : 2);
+    segments = Sides(segments, Far() ? 4 : 3);
     auto at = [&](int ring, int seg, Vector3& pos, Vector3& nrm, Vector2& uv) {
         float th = kPi * ring / rings, ph = 2 * kPi * seg / segments;
         Vector3 d(std::sin(th) * std::sin(ph), std::cos(th), std::sin(th) * std::cos(ph));

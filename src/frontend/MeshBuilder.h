@@ -10,7 +10,11 @@ namespace cab::frontend {
 
 class MeshBuilder {
 public:
-    MeshBuilder();
+    explicit MeshBuilder(Detail detail = Detail::Full);
+
+    // Built as the coarse twin: cylinders and spheres get fewer sides by themselves; a model
+    // leaves out its smallest details when this is true.
+    bool Far() const { return detail_ == Detail::Far; }
 
     // Paint for the parts that follow (alpha < 1 is drawn see-through); emission 1 is unlit.
     void Paint(const Vector4& rgba, float emission = 0.0f);
@@ -51,11 +55,13 @@ private:
     void Emit(const Vector3& p, const Vector3& n, const Vector2& uv);
     Vector3 P(const Vector3& p) const;
     Vector3 N(const Vector3& n) const;
+    int Sides(int n, int least) const;
 
     MeshData mesh_;
     std::vector<Matrix4> stack_;
     Vector4 color_{1, 1, 1, 1};
     float emission_ = 0.0f;
+    Detail detail_;
 };
 
 }  // namespace cab::frontend

@@ -8,6 +8,10 @@
 
 namespace cab::frontend {
 
+// How finely a generated model is built. `Far` is its coarser twin, drawn where the model covers
+// few pixels: round parts get fewer sides and details too small to see from there are left out.
+enum class Detail { Full, Far };
+
 struct MeshVertex {
     Vector3 position{0, 0, 0};
     Vector3 normal{0, 1, 0};

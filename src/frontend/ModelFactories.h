@@ -10,7 +10,7 @@ namespace cab::frontend {
 
 struct ModelFactory {
     std::string name;
-    std::function<MeshData()> make;
+    std::function<MeshData(Detail)> make;
 };
 
 void AddPrimitiveModels(std::vector<ModelFactory>& out);

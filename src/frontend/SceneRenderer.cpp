@@ -92,20 +92,30 @@ struct DrawItem {
 // fifth off a two-core frame. A hardware driver does the same work either way.
 constexpr int kFlushEvery = 20;
 
-// Sphere-against-frustum test on the mesh's bounds (planes from the combined matrix).
-bool Visible(const Matrix4& viewProj, const Matrix4& model, const GpuMesh& m) {
+// A generated model whose bounding sphere is less than this many pixels across on screen is drawn
+// as its coarse twin: a passenger then stands less than ~55 pixels tall, a head is ~12 across.
+constexpr float kFarBelowPixels = 250.0f;
+
+// A mesh's bounding sphere in the world.
+struct Sphere {
+    Vector3 centre;
+    float radius;
+};
+
+Sphere BoundsOf(const Matrix4& model, const GpuMesh& m) {
     Vector3 c = Vector3(model * Vector4((m.boundsMin + m.boundsMax) * 0.5f, 1));
     Vector3 ext = (m.boundsMax - m.boundsMin) * 0.5f;
     float scale = std::max(
         {glm::length(Vector3(model[0])), glm::length(Vector3(model[1])), glm::length(Vector3(model[2]))});
-    float r = glm::length(ext) * scale;
-    Matrix4 t = glm::transpose(viewProj);
-    std::array<Vector4, 6> planes{t[3] + t[0], t[3] - t[0], t[3] + t[1],
-                                  t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+    return {c, glm::length(ext) * scale};
+}
+
+// Sphere-against-frustum test (planes from the combined matrix).
+bool Visible(const std::array<Vector4, 6>& planes, const Sphere& s) {
     for (const auto& p : planes) {
         float len = glm::length(Vector3(p));
         if (len < 1e-8f) continue;
-        if ((glm::dot(Vector3(p), c) + p.w) / len < -r) return false;
+        if ((glm::dot(Vector3(p), s.centre) + p.w) / len < -s.radius) return false;
     }
     return true;
 }
@@ -150,6 +160,11 @@ SceneStats SceneRenderer::Render(const World& world, const Camera& camera, int w
 
     const Matrix4 viewProj = camera.projectionMatrix() * camera.worldToCameraMatrix();
     const Matrix4 view = camera.worldToCameraMatrix();
+    const Matrix4 t = glm::transpose(viewProj);
+    const std::array<Vector4, 6> planes{t[3] + t[0], t[3] - t[0], t[3] + t[1],
+                                        t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+    // Pixels across on screen per metre across at one metre's depth.
+    const float pixelsPerMetre = camera.projectionMatrix()[1][1] * 0.5f * static_cast<float>(height);
 
     // Lights: the brightest directional one is the key light; point lights nearest the camera.
     Vector3 keyDir = glm::normalize(Vector3(0.3f, 1.0f, -0.4f));
@@ -185,10 +200,12 @@ SceneStats SceneRenderer::Render(const World& world, const Camera& camera, int w
                 const GpuMesh* mesh = cache_.MeshFor(r->mesh);
                 if (!mesh) continue;
                 Matrix4 model = o.transform().localToWorldMatrix();
-                if (!Visible(viewProj, model, *mesh)) continue;
+                const Sphere bounds = BoundsOf(model, *mesh);
+                if (!Visible(planes, bounds)) continue;
                 GLuint tex = r->material.mainTexture ? cache_.TextureFor(r->material.mainTexture) : 0;
-                Vector3 centre = Vector3(model * Vector4((mesh->boundsMin + mesh->boundsMax) * 0.5f, 1));
-                float depth = (view * Vector4(centre, 1)).z;
+                float depth = (view * Vector4(bounds.centre, 1)).z;
+                if (mesh->far && depth > 0 && 2 * bounds.radius * pixelsPerMetre < kFarBelowPixels * depth)
+                    mesh = mesh->far;
                 // A see-through material blends the whole mesh; otherwise only its see-through part.
                 const GLsizei split = r->material.color.a < 0.999f ? 0 : mesh->opaqueCount;
                 if (split > 0) opaque.push_back({mesh, model, r->material.color, tex, depth, 0, split});
