@@ -53,7 +53,7 @@ def passenger_prefab():
     # above it, once the order is taken a speech bubble with what the passenger says, the item and
     # the clock. The bubble's children keep their order: the item icon is child 1.
     status = ui("Status", size=(200, 160), pos=(0, 0), pivot=(0.5, 0), active=False, components=[
-        comp("Canvas", renderMode="WorldSpace"), comp("DistanceScale", nearDistance=2.6, maxScale=2.2)], children=[
+        comp("Canvas", renderMode="WorldSpace"), comp("DistanceScale", nearDistance=2.6, maxScale=2.2, closeDistance=1.3, minScale=0.4)], children=[
         ui("StateIcon", (0.5, 0), pos=(0, 0), size=(64, 64), pivot=(0.5, 0), components=[
             image(WHITE, "Sprites/States/Idle", raycast=False)]),
         ui("OldClock", (0.5, 0), pos=(0, 68), size=(104, 30), pivot=(0.5, 0), components=[

@@ -2,7 +2,9 @@
 // Keeps a world-space display (a passenger's status bubble) readable from afar: beyond
 // `nearDistance` from the main camera the object grows with the distance, up to `maxScale` times
 // its own scale, so it keeps about the size on screen it has at `nearDistance`. Nearer it keeps
-// its own scale. A headless run, which draws nothing, leaves the scale alone.
+// its own scale. Nearer than `closeDistance` (0: never) it shrinks the same way, down to `minScale`
+// times its own scale, so a bubble beside the camera does not cover the screen. A headless run,
+// which draws nothing, leaves the scale alone.
 #include "platform/Component.h"
 #include "platform/MathTypes.h"
 #include "platform/Ref.h"
@@ -15,6 +17,8 @@ class DistanceScale : public cab::Component {
 public:
     float nearDistance = 2.5f;
     float maxScale = 2.0f;
+    float closeDistance = 0.0f;
+    float minScale = 0.4f;
 
     void Awake() override;
     void OnEnable() override;
@@ -26,6 +30,8 @@ public:
     CAB_COMPONENT(DistanceScale, cab::Component) {
         t.Field("nearDistance", &DistanceScale::nearDistance);
         t.Field("maxScale", &DistanceScale::maxScale);
+        t.Field("closeDistance", &DistanceScale::closeDistance);
+        t.Field("minScale", &DistanceScale::minScale);
     }
 
 private:

@@ -1,5 +1,7 @@
 // The flight's view helpers: the follow camera's non-turning anchor, the bubbles' distance scale and
 // the airline livery on the cabin's branded parts.
+#include <cmath>
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "ProgressionFixture.h"
@@ -99,6 +101,23 @@ TEST_F(DistanceScaleTest, GrowsWithTheDistanceBeyondNearUpToItsLimitFromItsOwnSc
     bubble->transform().SetPosition({0, 0, 5});
     world.Tick(3);
     EXPECT_NEAR(bubble->transform().localScale.x / 0.002f, 1.0f, 1e-4f) << "ticks alone draw nothing";
+}
+
+TEST_F(DistanceScaleTest, NearerThanCloseItShrinksDownToItsFloor) {
+    EXPECT_NEAR(ScaleAt(0.1f), 1.0f, 1e-6f) << "no close distance: never shrinks";
+    scale->closeDistance = 1.25f;
+    scale->minScale = 0.4f;
+    struct {
+        float distance, factor;
+    } cases[] = {{5.0f, 2.0f}, {2.0f, 1.0f}, {1.25f, 1.0f}, {1.0f, 0.8f}, {0.625f, 0.5f}, {0.1f, 0.4f}};
+    for (auto c : cases) EXPECT_NEAR(ScaleAt(c.distance), c.factor, 1e-4f) << "at " << c.distance << " m";
+    struct {
+        float minScale, factor;  // at 0.25 m, a fifth of close
+    } floors[] = {{3.0f, 1.0f}, {0.0f, 0.2f}, {-1.0f, 0.2f}, {std::nanf(""), 1.0f}};
+    for (auto f : floors) {
+        scale->minScale = f.minScale;
+        EXPECT_NEAR(ScaleAt(0.25f), f.factor, 1e-4f) << "floor " << f.minScale;
+    }
 }
 
 TEST_F(DistanceScaleTest, SettingsThatMakeNoSenseKeepTheOwnScale) {
