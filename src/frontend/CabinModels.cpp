@@ -145,7 +145,8 @@ void CabinSection(MeshBuilder& b) {
     }
 }
 
-void Seat(MeshBuilder& b, float x) {
+// One seat; `leftArm` false leaves out its left armrest, which a row's seat to the left already has.
+void Seat(MeshBuilder& b, float x, bool leftArm = true) {
     b.PushTranslate({x, 0, 0});
     b.Paint(kFrame);
     // Legs from the floor into the cushion: both ends are hidden, so they are open tubes.
@@ -171,6 +172,7 @@ void Seat(MeshBuilder& b, float x) {
     b.Pop();
     b.Paint(kFrame);
     for (float sx : {-0.235f, 0.235f}) {
+        if (sx < 0 && !leftArm) continue;
         b.Box({sx, 0.62f, -0.02f}, {0.05f, 0.05f, 0.40f});
         b.Box({sx, 0.51f, -0.15f}, {0.04f, 0.2f, 0.05f});
     }
@@ -178,7 +180,8 @@ void Seat(MeshBuilder& b, float x) {
 }
 
 void SeatRow(MeshBuilder& b) {
-    for (float x : {-0.47f, 0.0f, 0.47f}) Seat(b, x);
+    // Neighbours share the armrest between them (seats 0.47 apart, armrests 0.235 to each side).
+    for (float x : {-0.47f, 0.0f, 0.47f}) Seat(b, x, x < 0);
 }
 
 // White covers over the tops of a seat row's three backrests, placed as SeatRow places them; a
