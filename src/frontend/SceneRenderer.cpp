@@ -93,7 +93,8 @@ struct DrawItem {
 constexpr int kFlushEvery = 20;
 
 // A generated model whose bounding sphere is less than this many pixels across on screen is drawn
-// as its coarse twin: a passenger then stands less than ~55 pixels tall, a head is ~12 across.
+// as its coarse twin: a seated passenger from about 4 m on at 720 lines (then under 200 pixels
+// tall, the head under 30 across), where its rounder parts' fewer sides no longer show.
 constexpr float kFarBelowPixels = 250.0f;
 
 // A mesh's bounding sphere in the world.
