@@ -30,6 +30,28 @@ TEST(BuiltinMeshes, EveryModelIsSoundGeometry) {
     }
 }
 
+TEST(BuiltinMeshes, FarTwinsAreLighterSoundGeometryInTheSameBounds) {
+    int twins = 0;
+    for (const auto& n : BuiltinMeshNames()) {
+        const MeshData* full = FindBuiltinMesh(n);
+        const MeshData* far = FindBuiltinMesh(n, Detail::Far);
+        ASSERT_NE(far, nullptr) << n;
+        if (far == full) continue;  // no twin worth keeping: the model serves
+        ++twins;
+        EXPECT_LE(far->TriangleCount() * 5, full->TriangleCount() * 4) << n << ": saves under a fifth";
+        EXPECT_GT(far->TriangleCount(), 0u) << n;
+        for (uint32_t i : far->indices) ASSERT_LT(i, far->vertices.size()) << n;
+        // Culled and sorted as one: a twin that sticks out or shrinks would pop at the switch.
+        EXPECT_EQ(far->boundsMin, full->boundsMin) << n;
+        EXPECT_EQ(far->boundsMax, full->boundsMax) << n;
+    }
+    EXPECT_GT(twins, 0);
+    const MeshData* passenger = FindBuiltinMesh("Character/Passenger0");
+    ASSERT_NE(passenger, nullptr);
+    EXPECT_NE(FindBuiltinMesh("Character/Passenger0", Detail::Far), passenger) << "the many passengers need one";
+    EXPECT_EQ(FindBuiltinMesh("No/Such", Detail::Far), nullptr);
+}
+
 TEST(BuiltinMeshes, SizesAreInMetres) {
     struct Case {
         const char* name;
