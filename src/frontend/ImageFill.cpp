@@ -10,6 +10,7 @@ namespace {
 constexpr float kDeg = 3.14159265358979f / 180.0f;
 
 void Rect(std::vector<Vector2>& out, Vector2 a, Vector2 b) {
+    out.reserve(out.size() + 6);
     out.insert(out.end(), {{a.x, a.y}, {a.x, b.y}, {b.x, b.y}, {a.x, a.y}, {b.x, b.y}, {b.x, a.y}});
 }
 
