@@ -10,10 +10,6 @@ void DistanceScale::Awake() {
     ownScale_ = transform().localScale;
 }
 
-void DistanceScale::OnEnable() {
-    Apply();
-}
-
 void DistanceScale::OnWillRenderObject() {
     Apply();
 }

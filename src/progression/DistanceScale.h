@@ -21,7 +21,6 @@ public:
     float minScale = 0.4f;
 
     void Awake() override;
-    void OnEnable() override;
     // Before each picture, when the camera has made its last move: only the picture needs it.
     void OnWillRenderObject() override;
     // The factor on the object's own scale for a camera `distance` away.
