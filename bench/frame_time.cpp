@@ -148,7 +148,7 @@ void BM_RenderOnly(benchmark::State& state) {
     Report(state, *s, last);
 }
 // The argument is the 3D view's resolution in percent of 1280 x 720 (the HUD is always full size).
-BENCHMARK(BM_RenderOnly)->Arg(100)->Arg(75)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderOnly)->Arg(100)->Arg(75)->Arg(50)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // The parts of a frame on their own, each finished by the GPU (glFinish) before the clock stops:
 // the 3D view, the HUD over a cleared target, and the tick alone.
@@ -196,11 +196,24 @@ void BM_Scene3D(benchmark::State& state) {
         glGetQueryObjectuiv(query, GL_QUERY_RESULT, &samples);
     }
     glDeleteQueries(1, &query);
+    // Fragments the rasterizer ran the shader for, hidden ones included (llvmpipe counts whole
+    // 4 x 4 blocks): unlike the samples that pass, it shows what hidden and tiny geometry costs.
+    if (epoxy_has_gl_extension("GL_ARB_pipeline_statistics_query")) {
+        GLuint shadedQuery = 0, shaded = 0;
+        glGenQueries(1, &shadedQuery);
+        p->target.Bind(w, h);
+        glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, shadedQuery);
+        p->scene.Render(s->world(), *cam, w, h);
+        glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
+        glGetQueryObjectuiv(shadedQuery, GL_QUERY_RESULT, &shaded);
+        glDeleteQueries(1, &shadedQuery);
+        state.counters["shaded"] = static_cast<double>(shaded) / (w * h);
+    }
     state.counters["overdraw"] = static_cast<double>(samples) / (w * h);
     state.counters["meshes"] = last.drawn;
     state.counters["triangles"] = static_cast<double>(last.triangles);
 }
-BENCHMARK(BM_Scene3D)->Arg(100)->Arg(50)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Scene3D)->Arg(100)->Arg(50)->Arg(10)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // What every frame pays before drawing anything: binding and clearing the target.
 void BM_Clear(benchmark::State& state) {
@@ -218,7 +231,7 @@ void BM_Clear(benchmark::State& state) {
         glFinish();
     }
 }
-BENCHMARK(BM_Clear)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Clear)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_Hud(benchmark::State& state) {
     std::string error;
@@ -244,10 +257,22 @@ void BM_Hud(benchmark::State& state) {
         commands = 0;
         for (int i = 0; i < d->CmdListsCount; ++i) commands += d->CmdLists[i]->CmdBuffer.Size;
     }
+    // How much of the screen the HUD's fragments cover (layers counted again).
+    GLuint query = 0, samples = 0;
+    glGenQueries(1, &query);
+    p->target.Bind(1280, 720);
+    s->fe->window().BeginFrame();
+    p->ui->Draw(s->world(), ImGui::GetBackgroundDrawList(), space, {}, p->hits);
+    glBeginQuery(GL_SAMPLES_PASSED, query);
+    s->fe->window().EndFrame();
+    glEndQuery(GL_SAMPLES_PASSED);
+    glGetQueryObjectuiv(query, GL_QUERY_RESULT, &samples);
+    glDeleteQueries(1, &query);
+    state.counters["covered"] = static_cast<double>(samples) / (1280.0 * 720.0);
     state.counters["vertices"] = static_cast<double>(vertices);
     state.counters["draws"] = static_cast<double>(commands);
 }
-BENCHMARK(BM_Hud)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Hud)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_RenderPlusTick(benchmark::State& state) {
     std::string error;
@@ -264,7 +289,31 @@ void BM_RenderPlusTick(benchmark::State& state) {
     }
     Report(state, *s, last);
 }
-BENCHMARK(BM_RenderPlusTick)->Arg(100)->Arg(75)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderPlusTick)->Arg(100)->Arg(75)->Arg(50)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+// A frame as the player gets it: the tick, the frame, and the picture presented in the window.
+// The argument is the 3D view's resolution in percent; 0 lets it adapt as in play (the HUD is
+// always full size).
+void BM_Window(benchmark::State& state) {
+    std::string error;
+    Stage* s = MakeStage(error);
+    if (!s) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    s->fe->SetRenderScale(static_cast<float>(state.range(0)) / 100.0f);
+    cab::frontend::FrameStats last;
+    double scaleSum = 0;
+    for (auto _ : state) {
+        s->Tick();
+        last = s->fe->RenderFrame(true);
+        scaleSum += last.renderScale;
+    }
+    Report(state, *s, last);
+    if (state.iterations() > 0) state.counters["scale"] = scaleSum / static_cast<double>(state.iterations());
+    s->fe->SetRenderScale(1);
+}
+BENCHMARK(BM_Window)->Arg(100)->Arg(0)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_FindAll(benchmark::State& state) {
     std::string error;

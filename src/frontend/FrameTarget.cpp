@@ -42,11 +42,18 @@ void FrameTarget::Bind(int width, int height) {
     glViewport(0, 0, width_, height_);
 }
 
-void FrameTarget::BlitToWindow() {
+void FrameTarget::BindWindow(int width, int height) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+}
+
+void FrameTarget::BlitToWindow(int width, int height) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const bool same = width == width_ && height == height_;
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                      same ? GL_NEAREST : GL_LINEAR);
+    BindWindow(width, height);
 }
 
 void FrameTarget::BlitInto(FrameTarget& into) {

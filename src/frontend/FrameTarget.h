@@ -1,6 +1,6 @@
 #pragma once
-// The offscreen framebuffer every frame is drawn into, then copied to the window: screenshots read
-// exactly what the player saw, also from a hidden window whose own framebuffer holds nothing.
+// An offscreen framebuffer: pictures for screenshots are drawn into one (a hidden window's own
+// framebuffer holds nothing), and so is the 3D view when it is drawn smaller than the window.
 #include <epoxy/gl.h>
 
 namespace cab::frontend {
@@ -14,8 +14,11 @@ public:
 
     // Binds the target for drawing, (re)made at `width` x `height`.
     void Bind(int width, int height);
-    // Copies the picture to the window's framebuffer (which ends up bound).
-    void BlitToWindow();
+    // Binds the window's own framebuffer for drawing, `width` x `height`.
+    static void BindWindow(int width, int height);
+    // Copies the picture into the window's framebuffer of `width` x `height` (which ends up
+    // bound), filtered when it is scaled.
+    void BlitToWindow(int width, int height);
     // Scales the picture into `into` (bound for drawing afterwards), filtered.
     void BlitInto(FrameTarget& into);
     // Binds the target for reading (glReadPixels).

@@ -9,6 +9,10 @@
 #include <cstdio>
 #include <map>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "frontend/AdOverlay.h"
 #include "frontend/EdgeMarkers.h"
 #include "frontend/FrameTarget.h"
@@ -29,6 +33,17 @@
 namespace cab::frontend {
 
 namespace {
+
+// Every frame the GL driver allocates and frees a few megabytes (with a software renderer, a
+// picture's worth). glibc hands blocks that large back to the system when they are freed and
+// the next frame touches fresh pages again, a thousand page faults a frame; kept in the heap,
+// they are reused.
+void KeepFrameMemory() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 128 << 20);
+#endif
+}
 
 KeyCode MapKey(SDL_Keycode k) {
     switch (k) {
@@ -125,6 +140,7 @@ struct Frontend::Impl {
           window(options.window),
           ads(options.ads),
           pause(options.pauseClass, options.pauseMethod, options.resumeMethod) {
+        KeepFrameMemory();
         fonts = [this](float px, bool bold) { return window.Font(px, bold); };
         ui = std::make_unique<UiRenderer>(cache, fonts);
         if (options.audio) {
@@ -395,7 +411,15 @@ struct Frontend::Impl {
             options.renderScale > 0 ? std::clamp(options.renderScale, 0.25f, 1.0f) : scale;
         const bool reduced = scale < 0.999f;
         glm::ivec2 view = reduced ? glm::max(glm::ivec2(glm::vec2(px) * scale), glm::ivec2(1)) : px;
-        (reduced ? sceneTarget : target).Bind(view.x, view.y);
+        // A presented frame is drawn straight into the window's framebuffer (copying a finished
+        // picture there would cost a software renderer another full-screen pass); a picture to
+        // be read back, into the offscreen target.
+        if (reduced)
+            sceneTarget.Bind(view.x, view.y);
+        else if (present)
+            FrameTarget::BindWindow(px.x, px.y);
+        else
+            target.Bind(px.x, px.y);
         if (Camera* cam = Camera::main()) {
             SceneStats s = scene.Render(world, *cam, view.x, view.y);
             stats.renderers = s.renderers;
@@ -418,7 +442,9 @@ struct Frontend::Impl {
         if (statsVisible) DrawStats(top);
         // Scaling the smaller 3D view up waits for it to be finished; the HUD's lists are built
         // first, while the renderer's threads still draw it.
-        if (reduced) {
+        if (reduced && present) {
+            sceneTarget.BlitToWindow(px.x, px.y);
+        } else if (reduced) {
             target.Bind(px.x, px.y);
             sceneTarget.BlitInto(target);
         }
@@ -426,7 +452,6 @@ struct Frontend::Impl {
         stats.hudHits = static_cast<int>(hits.size());
         if (options.renderScale <= 0) Adapt(start);
         if (present) {
-            target.BlitToWindow();
             window.Present();
         } else {
             glFinish();

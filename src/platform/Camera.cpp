@@ -9,18 +9,35 @@
 
 namespace cab {
 
+namespace {
+
+// The live cameras in scene order, found again only when the world's structure has changed
+// (cameras that come, go, or start or stop being live all change it): Camera::main() is asked
+// for several times a frame and a walk over a busy scene costs tens of microseconds.
+const std::vector<Camera*>& LiveCameras(const World& w) {
+    static uint64_t version = 0;
+    static std::vector<Camera*> cameras;
+    if (version != w.structureVersion()) {
+        cameras.clear();
+        for (SceneObject* o : w.FindAllWithComponent(ClassOf<Camera>(), false))
+            for (Camera* c : o->GetComponents<Camera>())
+                if (c->isActiveAndEnabled()) cameras.push_back(c);
+        version = w.structureVersion();
+    }
+    return cameras;
+}
+
+}  // namespace
+
 std::vector<Camera*> Camera::allCameras() {
-    std::vector<Camera*> out;
     World* w = World::TryCurrent();
-    if (!w) return out;
-    for (SceneObject* o : w->FindAllWithComponent(ClassOf<Camera>(), false))
-        for (Camera* c : o->GetComponents<Camera>())
-            if (c->isActiveAndEnabled()) out.push_back(c);
-    return out;
+    return w ? LiveCameras(*w) : std::vector<Camera*>{};
 }
 
 Camera* Camera::main() {
-    auto all = allCameras();
+    World* w = World::TryCurrent();
+    if (!w) return nullptr;
+    const auto& all = LiveCameras(*w);
     for (Camera* c : all)
         if (c->CompareTag("MainCamera")) return c;
     return all.empty() ? nullptr : all.front();

@@ -151,6 +151,13 @@ TEST_F(RectLayoutTest, MainCameraIsTheTaggedEnabledOneElseTheFirstEnabled) {
     EXPECT_EQ(Camera::main(), first);
     first->gameObject().SetActive(false);
     EXPECT_EQ(Camera::main(), nullptr);
+    // The answer follows the scene as it changes, also when a camera is destroyed.
+    first->gameObject().SetActive(true);
+    main->SetEnabled(true);
+    EXPECT_EQ(Camera::main(), main);
+    world->DestroyImmediate(tagged);
+    EXPECT_EQ(Camera::main(), first);
+    EXPECT_EQ(Camera::allCameras().size(), 1u);
 }
 
 TEST_F(RectLayoutTest, VerticalAndHorizontalGroupsPlaceActiveChildrenInOrder) {
