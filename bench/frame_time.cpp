@@ -233,6 +233,31 @@ void BM_Clear(benchmark::State& state) {
 }
 BENCHMARK(BM_Clear)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
+// Scaling a smaller 3D view up to the window (the argument: its size in percent).
+void BM_Upscale(benchmark::State& state) {
+    std::string error;
+    Stage* s = MakeStage(error);
+    if (!s) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    Parts* p = GetParts(*s);
+    cab::frontend::FrameTarget small;
+    small.Bind(1280 * static_cast<int>(state.range(0)) / 100, 720 * static_cast<int>(state.range(0)) / 100);
+    glClearColor(0.3f, 0.4f, 0.5f, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    for (auto _ : state) {
+        if (state.range(1)) {
+            small.BlitToWindow(1280, 720);
+        } else {
+            p->target.Bind(1280, 720);
+            small.BlitInto(p->target);
+        }
+        glFinish();
+    }
+}
+BENCHMARK(BM_Upscale)->Args({50, 0})->Args({50, 1})->Args({75, 1})->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
 void BM_Hud(benchmark::State& state) {
     std::string error;
     Stage* s = MakeStage(error);
@@ -302,6 +327,11 @@ void BM_Window(benchmark::State& state) {
         return;
     }
     s->fe->SetRenderScale(static_cast<float>(state.range(0)) / 100.0f);
+    if (state.range(0) == 0)  // a few decisions first, so that the scale has settled
+        for (int i = 0; i < 120; ++i) {
+            s->Tick();
+            s->fe->RenderFrame(true);
+        }
     cab::frontend::FrameStats last;
     double scaleSum = 0;
     for (auto _ : state) {

@@ -1,8 +1,24 @@
 #include "frontend/FrameTarget.h"
 
+#include <cstdlib>
 #include <stdexcept>
 
 namespace cab::frontend {
+
+namespace {
+
+// Scaling up by a whole factor (give or take a pixel of an odd-sized window) doubles pixels
+// without filtering: a software renderer pays twice as much for the filtered pass.
+GLenum FilterFor(int fromW, int fromH, int toW, int toH) {
+    auto whole = [](int from, int to) {
+        if (from <= 0) return false;
+        const int k = (to + from / 2) / from;
+        return k >= 1 && std::abs(to - k * from) <= 1;
+    };
+    return whole(fromW, toW) && whole(fromH, toH) ? GL_NEAREST : GL_LINEAR;
+}
+
+}  // namespace
 
 FrameTarget::~FrameTarget() {
     Free();
@@ -50,16 +66,16 @@ void FrameTarget::BindWindow(int width, int height) {
 void FrameTarget::BlitToWindow(int width, int height) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    const bool same = width == width_ && height == height_;
     glBlitFramebuffer(0, 0, width_, height_, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
-                      same ? GL_NEAREST : GL_LINEAR);
+                      FilterFor(width_, height_, width, height));
     BindWindow(width, height);
 }
 
 void FrameTarget::BlitInto(FrameTarget& into) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, into.fbo_);
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, into.width_, into.height_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, into.width_, into.height_, GL_COLOR_BUFFER_BIT,
+                      FilterFor(width_, height_, into.width_, into.height_));
     glBindFramebuffer(GL_FRAMEBUFFER, into.fbo_);
     glViewport(0, 0, into.width_, into.height_);
 }

@@ -17,9 +17,9 @@ public:
     // Binds the window's own framebuffer for drawing, `width` x `height`.
     static void BindWindow(int width, int height);
     // Copies the picture into the window's framebuffer of `width` x `height` (which ends up
-    // bound), filtered when it is scaled.
+    // bound); scaled by a whole factor it doubles pixels, by any other it is filtered.
     void BlitToWindow(int width, int height);
-    // Scales the picture into `into` (bound for drawing afterwards), filtered.
+    // Scales the picture into `into` (bound for drawing afterwards), as BlitToWindow does.
     void BlitInto(FrameTarget& into);
     // Binds the target for reading (glReadPixels).
     void BindForRead();

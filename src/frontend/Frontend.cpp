@@ -14,6 +14,7 @@
 #endif
 
 #include "frontend/AdOverlay.h"
+#include "frontend/AdaptiveScale.h"
 #include "frontend/EdgeMarkers.h"
 #include "frontend/FrameTarget.h"
 #include "frontend/GameCall.h"
@@ -111,9 +112,8 @@ struct Frontend::Impl {
     EdgeMarkers markers{cache};
     FrameTarget target;
     FrameTarget sceneTarget;  // the 3D view when it is drawn smaller than the window
-    float scale = 1;          // the 3D view's current share of the window
-    double slowSum = 0;       // render times of the frames since the last scale decision
-    int slowCount = 0;
+    float scale = 1;  // the 3D view's current share of the window
+    AdaptiveScale adaptive;
     std::vector<UiHit> hits;
     UiPointer pointer;
     VirtualControls controls;
@@ -387,28 +387,14 @@ struct Frontend::Impl {
 
     // Dynamic resolution: the 3D view shrinks in steps while frames take longer than a 60 Hz
     // display allows, and grows back when they are well inside it.
-    void Adapt(std::chrono::steady_clock::time_point start) {
-        glFinish();
-        slowSum +=
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        if (++slowCount < 20) return;
-        double avg = slowSum / slowCount;
-        slowSum = 0;
-        slowCount = 0;
-        if (avg > 14.0)
-            scale = std::max(0.5f, scale - 0.1f);
-        else if (avg < 8.0)
-            scale = std::min(1.0f, scale + 0.1f);
-    }
-
     FrameStats Render(bool present) {
         auto start = std::chrono::steady_clock::now();
         SyncScreen();
         world.BeforeRender();
         glm::ivec2 px = window.DrawableSize();
         FrameStats stats;
-        stats.renderScale = scale =
-            options.renderScale > 0 ? std::clamp(options.renderScale, 0.25f, 1.0f) : scale;
+        const bool adapting = options.renderScale <= 0;
+        stats.renderScale = scale = adapting ? adaptive.scale() : std::clamp(options.renderScale, 0.25f, 1.0f);
         const bool reduced = scale < 0.999f;
         glm::ivec2 view = reduced ? glm::max(glm::ivec2(glm::vec2(px) * scale), glm::ivec2(1)) : px;
         // A presented frame is drawn straight into the window's framebuffer (copying a finished
@@ -450,7 +436,6 @@ struct Frontend::Impl {
         }
         window.EndFrame();
         stats.hudHits = static_cast<int>(hits.size());
-        if (options.renderScale <= 0) Adapt(start);
         if (present) {
             window.Present();
         } else {
@@ -459,6 +444,8 @@ struct Frontend::Impl {
         cache.Collect();
         auto end = std::chrono::steady_clock::now();
         stats.renderMs = std::chrono::duration<double, std::milli>(end - start).count();
+        // Measured once the picture is out (presenting waits for the renderer to finish it).
+        if (adapting) adaptive.Record(stats.renderMs);
         double dt = std::chrono::duration<double>(end - lastFrame).count();
         lastFrame = end;
         if (dt > 0) fps = fps == 0 ? 1.0 / dt : fps * 0.9 + 0.1 / dt;
