@@ -282,18 +282,24 @@ void BM_Hud(benchmark::State& state) {
         commands = 0;
         for (int i = 0; i < d->CmdListsCount; ++i) commands += d->CmdLists[i]->CmdBuffer.Size;
     }
-    // How much of the screen the HUD's fragments cover (layers counted again).
-    GLuint query = 0, samples = 0;
-    glGenQueries(1, &query);
+    // How much of the screen the HUD's fragments cover (layers counted again), and the fragments
+    // shaded for it (whole 4 x 4 blocks with llvmpipe).
+    const bool stats = epoxy_has_gl_extension("GL_ARB_pipeline_statistics_query");
+    GLuint query[2] = {0, 0}, samples = 0, shaded = 0;
+    glGenQueries(2, query);
     p->target.Bind(1280, 720);
     s->fe->window().BeginFrame();
     p->ui->Draw(s->world(), ImGui::GetBackgroundDrawList(), space, {}, p->hits);
-    glBeginQuery(GL_SAMPLES_PASSED, query);
+    glBeginQuery(GL_SAMPLES_PASSED, query[0]);
+    if (stats) glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, query[1]);
     s->fe->window().EndFrame();
     glEndQuery(GL_SAMPLES_PASSED);
-    glGetQueryObjectuiv(query, GL_QUERY_RESULT, &samples);
-    glDeleteQueries(1, &query);
+    if (stats) glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
+    glGetQueryObjectuiv(query[0], GL_QUERY_RESULT, &samples);
+    if (stats) glGetQueryObjectuiv(query[1], GL_QUERY_RESULT, &shaded);
+    glDeleteQueries(2, query);
     state.counters["covered"] = static_cast<double>(samples) / (1280.0 * 720.0);
+    if (stats) state.counters["shaded"] = static_cast<double>(shaded) / (1280.0 * 720.0);
     state.counters["vertices"] = static_cast<double>(vertices);
     state.counters["draws"] = static_cast<double>(commands);
 }
