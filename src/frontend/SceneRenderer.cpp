@@ -158,6 +158,7 @@ SceneStats SceneRenderer::Render(const World& world, const Camera& camera, int w
     const Color bg = camera.backgroundColor;
     glClearColor(bg.r, bg.g, bg.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glFlush();  // a software renderer's threads clear while this one walks the scene
 
     const Matrix4 viewProj = camera.projectionMatrix() * camera.worldToCameraMatrix();
     const Matrix4 view = camera.worldToCameraMatrix();
