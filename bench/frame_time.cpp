@@ -127,6 +127,14 @@ Stage* MakeStage(std::string& error) {
     return stage.get();
 }
 
+// The shared stage; nullptr, with the benchmark skipped and why, when there is none.
+Stage* StageFor(benchmark::State& state) {
+    std::string error;
+    Stage* s = MakeStage(error);
+    if (!s) state.SkipWithError(error.c_str());
+    return s;
+}
+
 void Report(benchmark::State& state, Stage& s, const cab::frontend::FrameStats& last) {
     state.SetLabel(s.scene + ", " + s.fe->window().RendererName());
     state.counters["meshes"] = last.drawn;
@@ -136,12 +144,8 @@ void Report(benchmark::State& state, Stage& s, const cab::frontend::FrameStats& 
 }
 
 void BM_RenderOnly(benchmark::State& state) {
-    std::string error;
-    Stage* s = MakeStage(error);
-    if (!s) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    Stage* s = StageFor(state);
+    if (!s) return;
     s->fe->SetRenderScale(static_cast<float>(state.range(0)) / 100.0f);
     cab::frontend::FrameStats last;
     for (auto _ : state) last = s->fe->RenderFrame(false);
@@ -173,11 +177,11 @@ Parts* GetParts(Stage& s) {
 }
 
 void BM_Scene3D(benchmark::State& state) {
-    std::string error;
-    Stage* s = MakeStage(error);
-    cab::Camera* cam = s ? cab::Camera::main() : nullptr;
+    Stage* s = StageFor(state);
+    if (!s) return;
+    cab::Camera* cam = cab::Camera::main();
     if (!cam) {
-        state.SkipWithError(s ? "no camera" : error.c_str());
+        state.SkipWithError("no camera");
         return;
     }
     Parts* p = GetParts(*s);
@@ -217,12 +221,8 @@ BENCHMARK(BM_Scene3D)->Arg(100)->Arg(50)->Arg(10)->Unit(benchmark::kMillisecond)
 
 // What every frame pays before drawing anything: binding and clearing the target.
 void BM_Clear(benchmark::State& state) {
-    std::string error;
-    Stage* s = MakeStage(error);
-    if (!s) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    Stage* s = StageFor(state);
+    if (!s) return;
     Parts* p = GetParts(*s);
     for (auto _ : state) {
         p->target.Bind(1280, 720);
@@ -235,12 +235,8 @@ BENCHMARK(BM_Clear)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Use
 
 // Scaling a smaller 3D view up to the window (the argument: its size in percent).
 void BM_Upscale(benchmark::State& state) {
-    std::string error;
-    Stage* s = MakeStage(error);
-    if (!s) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    Stage* s = StageFor(state);
+    if (!s) return;
     Parts* p = GetParts(*s);
     cab::frontend::FrameTarget small;
     small.Bind(1280 * static_cast<int>(state.range(0)) / 100, 720 * static_cast<int>(state.range(0)) / 100);
@@ -259,12 +255,8 @@ void BM_Upscale(benchmark::State& state) {
 BENCHMARK(BM_Upscale)->Args({50, 0})->Args({50, 1})->Args({75, 1})->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_Hud(benchmark::State& state) {
-    std::string error;
-    Stage* s = MakeStage(error);
-    if (!s) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    Stage* s = StageFor(state);
+    if (!s) return;
     Parts* p = GetParts(*s);
     cab::frontend::GuiSpace space;
     space.screenHeight = 720;
@@ -306,12 +298,8 @@ void BM_Hud(benchmark::State& state) {
 BENCHMARK(BM_Hud)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_RenderPlusTick(benchmark::State& state) {
-    std::string error;
-    Stage* s = MakeStage(error);
-    if (!s) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    Stage* s = StageFor(state);
+    if (!s) return;
     s->fe->SetRenderScale(static_cast<float>(state.range(0)) / 100.0f);
     cab::frontend::FrameStats last;
     for (auto _ : state) {
@@ -326,12 +314,8 @@ BENCHMARK(BM_RenderPlusTick)->Arg(100)->Arg(75)->Arg(50)->Unit(benchmark::kMilli
 // The argument is the 3D view's resolution in percent; 0 lets it adapt as in play (the HUD is
 // always full size).
 void BM_Window(benchmark::State& state) {
-    std::string error;
-    Stage* s = MakeStage(error);
-    if (!s) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    Stage* s = StageFor(state);
+    if (!s) return;
     s->fe->SetRenderScale(static_cast<float>(state.range(0)) / 100.0f);
     if (state.range(0) == 0)  // a few decisions first, so that the scale has settled
         for (int i = 0; i < 120; ++i) {
@@ -352,8 +336,8 @@ void BM_Window(benchmark::State& state) {
 BENCHMARK(BM_Window)->Arg(100)->Arg(0)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_FindAll(benchmark::State& state) {
-    std::string error;
-    Stage* s = MakeStage(error);
+    Stage* s = StageFor(state);
+    if (!s) return;
     size_t n = 0;
     for (auto _ : state) n = s->world().FindAllWithComponent(cab::ClassOf<cab::MeshRenderer>(), false).size();
     state.counters["found"] = n;
@@ -362,12 +346,8 @@ void BM_FindAll(benchmark::State& state) {
 BENCHMARK(BM_FindAll)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_TickOnly(benchmark::State& state) {
-    std::string error;
-    Stage* s = MakeStage(error);
-    if (!s) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    Stage* s = StageFor(state);
+    if (!s) return;
     for (auto _ : state) s->Tick();
 }
 BENCHMARK(BM_TickOnly)->Unit(benchmark::kMicrosecond)->UseRealTime();

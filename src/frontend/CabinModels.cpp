@@ -295,13 +295,6 @@ void Trolley(MeshBuilder& b) {
     b.Cylinder({0.06f, 1.04f, 0.25f}, 0.032f, 0.032f, 0.12f, 8);
 }
 
-template <void (*F)(MeshBuilder&)>
-MeshData Make(Detail detail) {
-    MeshBuilder b(detail);
-    F(b);
-    return b.Finish();
-}
-
 void Bins(MeshBuilder& b) {
     OverheadBin(b, 1.0f);
     OverheadBin(b, -1.0f);
@@ -314,14 +307,14 @@ void SingleSeat(MeshBuilder& b) {
 }  // namespace
 
 void AddCabinModels(std::vector<ModelFactory>& out) {
-    out.push_back({"Cabin/Section", Make<CabinSection>});
-    out.push_back({"Cabin/OverheadBins", Make<Bins>});
-    out.push_back({"Cabin/Seat", Make<SingleSeat>});
-    out.push_back({"Cabin/SeatRow", Make<SeatRow>});
-    out.push_back({"Cabin/HeadrestCovers", Make<HeadrestCovers>});
-    out.push_back({"Cabin/Galley", Make<Galley>});
-    out.push_back({"Cabin/Bulkhead", Make<Bulkhead>});
-    out.push_back({"Cabin/Trolley", Make<Trolley>});
+    out.push_back(Model("Cabin/Section", CabinSection));
+    out.push_back(Model("Cabin/OverheadBins", Bins));
+    out.push_back(Model("Cabin/Seat", SingleSeat));
+    out.push_back(Model("Cabin/SeatRow", SeatRow));
+    out.push_back(Model("Cabin/HeadrestCovers", HeadrestCovers));
+    out.push_back(Model("Cabin/Galley", Galley));
+    out.push_back(Model("Cabin/Bulkhead", Bulkhead));
+    out.push_back(Model("Cabin/Trolley", Trolley));
 }
 
 }  // namespace cab::frontend

@@ -139,16 +139,9 @@ void Attendant(MeshBuilder& b) {
 
 void AddCharacterModels(std::vector<ModelFactory>& out) {
     for (int i = 0; i < 6; ++i)
-        out.push_back({"Character/Passenger" + std::to_string(i), [i](Detail d) {
-                           MeshBuilder b(d);
-                           SeatedPassenger(b, kOutfits[i]);
-                           return b.Finish();
-                       }});
-    out.push_back({"Character/Attendant", [](Detail d) {
-                       MeshBuilder b(d);
-                       Attendant(b);
-                       return b.Finish();
-                   }});
+        out.push_back(Model("Character/Passenger" + std::to_string(i),
+                            [i](MeshBuilder& b) { SeatedPassenger(b, kOutfits[i]); }));
+    out.push_back(Model("Character/Attendant", Attendant));
 }
 
 }  // namespace cab::frontend

@@ -385,8 +385,7 @@ struct Frontend::Impl {
         dl->AddText(f, 14, ImVec2(8, 7), IM_COL32(180, 255, 180, 255), line);
     }
 
-    // Dynamic resolution: the 3D view shrinks in steps while frames take longer than a 60 Hz
-    // display allows, and grows back when they are well inside it.
+    // One frame; while playing, its drawing time steers the 3D view's resolution (AdaptiveScale).
     FrameStats Render(bool present) {
         auto start = std::chrono::steady_clock::now();
         SyncScreen();

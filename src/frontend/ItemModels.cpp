@@ -258,12 +258,7 @@ void AddItemModels(std::vector<ModelFactory>& out) {
         {"Item/Pillow", Pillow},     {"Item/Headphones", Headphones},
         {"Item/EyeMask", EyeMask},
     };
-    for (auto [name, make] : models)
-        out.push_back({name, [make](Detail d) {
-                           MeshBuilder b(d);
-                           make(b);
-                           return b.Finish();
-                       }});
+    for (auto [name, make] : models) out.push_back(Model(name, make));
 }
 
 }  // namespace cab::frontend

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/MeshBuilder.h"
 #include "frontend/MeshData.h"
 
 namespace cab::frontend {
@@ -12,6 +13,15 @@ struct ModelFactory {
     std::string name;
     std::function<MeshData(Detail)> make;
 };
+
+// A model that `draw` builds at whichever detail is asked for.
+inline ModelFactory Model(std::string name, std::function<void(MeshBuilder&)> draw) {
+    return {std::move(name), [draw = std::move(draw)](Detail detail) {
+                MeshBuilder b(detail);
+                draw(b);
+                return b.Finish();
+            }};
+}
 
 void AddPrimitiveModels(std::vector<ModelFactory>& out);
 void AddCabinModels(std::vector<ModelFactory>& out);

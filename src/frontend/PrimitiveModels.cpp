@@ -7,38 +7,26 @@
 namespace cab::frontend {
 
 void AddPrimitiveModels(std::vector<ModelFactory>& out) {
-    out.push_back({"Cube", [](Detail d) {
-                       MeshBuilder b(d);
-                       b.Box({0, 0, 0}, {1, 1, 1});
-                       return b.Finish();
-                   }});
-    out.push_back({"Sphere", [](Detail d) {
-                       MeshBuilder b(d);
-                       b.Sphere({0, 0, 0}, {0.5f, 0.5f, 0.5f}, 12, 20);
-                       return b.Finish();
-                   }});
-    out.push_back({"Cylinder", [](Detail d) {
-                       MeshBuilder b(d);
-                       b.Cylinder({0, -1, 0}, 0.5f, 0.5f, 2, 20);
-                       return b.Finish();
-                   }});
-    out.push_back({"Capsule", [](Detail d) {
-                       MeshBuilder b(d);
-                       b.Cylinder({0, -0.5f, 0}, 0.5f, 0.5f, 1, 20, false);
-                       b.Sphere({0, 0.5f, 0}, {0.5f, 0.5f, 0.5f}, 10, 20);
-                       b.Sphere({0, -0.5f, 0}, {0.5f, 0.5f, 0.5f}, 10, 20);
-                       return b.Finish();
-                   }});
-    out.push_back({"Plane", [](Detail d) {
-                       MeshBuilder b(d);
-                       b.Quad({-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5});
-                       return b.Finish();
-                   }});
-    out.push_back({"Quad", [](Detail d) {
-                       MeshBuilder b(d);
-                       b.Quad({-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0});
-                       return b.Finish();
-                   }});
+    out.push_back(Model("Cube", [](MeshBuilder& b) {
+        b.Box({0, 0, 0}, {1, 1, 1});
+    }));
+    out.push_back(Model("Sphere", [](MeshBuilder& b) {
+        b.Sphere({0, 0, 0}, {0.5f, 0.5f, 0.5f}, 12, 20);
+    }));
+    out.push_back(Model("Cylinder", [](MeshBuilder& b) {
+        b.Cylinder({0, -1, 0}, 0.5f, 0.5f, 2, 20);
+    }));
+    out.push_back(Model("Capsule", [](MeshBuilder& b) {
+        b.Cylinder({0, -0.5f, 0}, 0.5f, 0.5f, 1, 20, false);
+        b.Sphere({0, 0.5f, 0}, {0.5f, 0.5f, 0.5f}, 10, 20);
+        b.Sphere({0, -0.5f, 0}, {0.5f, 0.5f, 0.5f}, 10, 20);
+    }));
+    out.push_back(Model("Plane", [](MeshBuilder& b) {
+        b.Quad({-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5});
+    }));
+    out.push_back(Model("Quad", [](MeshBuilder& b) {
+        b.Quad({-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0});
+    }));
 }
 
 }  // namespace cab::frontend
