@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/DataFolder.h"
-#include "platform/Debug.h"
-#include "platform/SettingsStore.h"
+#include "platform/io/DataFolder.h"
+#include "platform/core/Debug.h"
+#include "platform/io/SettingsStore.h"
 
 namespace {
 

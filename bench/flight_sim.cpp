@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/SimFlight.h"
-#include "platform/DataFolder.h"
+#include "platform/io/DataFolder.h"
 
 namespace {
 

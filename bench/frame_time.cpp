@@ -25,10 +25,10 @@
 #include "frontend/SceneRenderer.h"
 #include "frontend/UiRenderer.h"
 #include "frontend/Window.h"
-#include "platform/Camera.h"
-#include "platform/EngineTypes.h"
-#include "platform/Random.h"
-#include "platform/Time.h"
+#include "platform/render/Camera.h"
+#include "platform/engine/EngineTypes.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
 #include "state/ConstantClass.h"
 
 namespace {

@@ -1,4 +1,4 @@
-"""Small builders for the scene file format (src/platform/SceneParser.h, SceneBuilder.h): objects,
+"""Small builders for the scene file format (src/platform/scene/SceneParser.h, SceneBuilder.h): objects,
 components, UI rectangles and bound events, as plain dicts that are written out as JSON."""
 import json
 import os

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "platform/Application.h"
+#include "platform/io/Application.h"
 
 namespace cab::app {
 

@@ -1,9 +1,9 @@
 #include "app/AutomationSession.h"
 
-#include "platform/Application.h"
-#include "platform/Input.h"
-#include "platform/ObjectReference.h"
-#include "platform/Time.h"
+#include "platform/io/Application.h"
+#include "platform/input/Input.h"
+#include "platform/scene/ObjectReference.h"
+#include "platform/core/Time.h"
 
 namespace cab::app {
 

@@ -9,7 +9,7 @@
 
 #include "app/GameHost.h"
 #include "app/ProtocolRequest.h"
-#include "platform/MathTypes.h"
+#include "platform/core/MathTypes.h"
 
 namespace cab::app {
 

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <random>
 
-#include "platform/MathTypes.h"
-#include "platform/Ref.h"
+#include "platform/core/MathTypes.h"
+#include "platform/core/Ref.h"
 
 namespace cab {
 class World;

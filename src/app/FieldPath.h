@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/ClassInfo.h"
-#include "platform/Object.h"
+#include "platform/core/ClassInfo.h"
+#include "platform/core/Object.h"
 
 namespace cab::app {
 

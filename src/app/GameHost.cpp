@@ -3,11 +3,11 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/EngineTypes.h"
-#include "platform/ImmediateGui.h"
-#include "platform/Input.h"
-#include "platform/Resources.h"
-#include "platform/Time.h"
+#include "platform/engine/EngineTypes.h"
+#include "platform/ui/ImmediateGui.h"
+#include "platform/input/Input.h"
+#include "platform/scene/Resources.h"
+#include "platform/core/Time.h"
 #include "platform/services/ServiceSettings.h"
 #include "platform/services/Services.h"
 #include "services/ServiceBootstrap.h"

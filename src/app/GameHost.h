@@ -11,9 +11,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Clock.h"
-#include "platform/SceneManager.h"
-#include "platform/World.h"
+#include "platform/core/Clock.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/engine/World.h"
 
 namespace cab::app {
 

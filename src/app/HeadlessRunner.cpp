@@ -1,7 +1,7 @@
 #include "app/HeadlessRunner.h"
 
-#include "platform/Debug.h"
-#include "platform/EventStream.h"
+#include "platform/core/Debug.h"
+#include "platform/core/EventStream.h"
 
 namespace cab::app {
 

@@ -1,7 +1,7 @@
 #include "app/AutomationCommands.h"
-#include "platform/ImmediateGui.h"
-#include "platform/Input.h"
-#include "platform/Selectable.h"
+#include "platform/ui/ImmediateGui.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Selectable.h"
 
 namespace cab::app {
 

@@ -9,9 +9,9 @@
 #include "app/GameHost.h"
 #include "app/HeadlessRunner.h"
 #include "app/SimCommand.h"
-#include "platform/DataFolder.h"
-#include "platform/Random.h"
-#include "platform/SceneError.h"
+#include "platform/io/DataFolder.h"
+#include "platform/core/Random.h"
+#include "platform/scene/SceneError.h"
 
 namespace cab::app {
 

@@ -1,7 +1,7 @@
 #include <functional>
 
 #include "app/AutomationCommands.h"
-#include "platform/Time.h"
+#include "platform/core/Time.h"
 
 namespace cab::app {
 

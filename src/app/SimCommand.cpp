@@ -18,7 +18,7 @@
 
 #include "app/GameHost.h"
 #include "app/SimFlight.h"
-#include "platform/DataFolder.h"
+#include "platform/io/DataFolder.h"
 #include "progression/LevelManager.h"
 
 extern char** environ;

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "app/GameHost.h"
-#include "platform/Input.h"
-#include "platform/Random.h"
-#include "platform/SceneObject.h"
-#include "platform/SettingsStore.h"
-#include "platform/Time.h"
-#include "platform/World.h"
+#include "platform/input/Input.h"
+#include "platform/core/Random.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/io/SettingsStore.h"
+#include "platform/core/Time.h"
+#include "platform/engine/World.h"
 #include "progression/EXPManager.h"
 #include "progression/LevelManager.h"
 #include "progression/StarsAnimation.h"

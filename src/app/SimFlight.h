@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/Autopilot.h"
-#include "platform/Json.h"
+#include "platform/core/Json.h"
 
 namespace cab::app {
 

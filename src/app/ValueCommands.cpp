@@ -2,8 +2,8 @@
 
 #include "app/AutomationCommands.h"
 #include "app/FieldPath.h"
-#include "platform/Clock.h"
-#include "platform/SettingsStore.h"
+#include "platform/core/Clock.h"
+#include "platform/io/SettingsStore.h"
 
 namespace cab::app {
 

@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Asset.h"
-#include "platform/Color.h"
-#include "platform/MathTypes.h"
-#include "platform/Ref.h"
+#include "platform/core/Asset.h"
+#include "platform/core/Color.h"
+#include "platform/core/MathTypes.h"
+#include "platform/core/Ref.h"
 
 namespace cab {
 class SceneObject;

@@ -1,10 +1,10 @@
 #include "foundation/AudioManager.h"
 
-#include "platform/AudioClip.h"
-#include "platform/AudioSource.h"
-#include "platform/Debug.h"
-#include "platform/SceneObject.h"
-#include "platform/World.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Debug.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/engine/World.h"
 
 void Sound::Reflect(cab::TypeBuilder<Sound>& t) {
     t.Field("Name", &Sound::Name);

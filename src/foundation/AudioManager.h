@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Asset.h"
-#include "platform/ClassInfo.h"
-#include "platform/Component.h"
-#include "platform/Ref.h"
+#include "platform/core/Asset.h"
+#include "platform/core/ClassInfo.h"
+#include "platform/scene/Component.h"
+#include "platform/core/Ref.h"
 
 namespace cab {
 class AudioClip;

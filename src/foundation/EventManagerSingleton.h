@@ -5,7 +5,7 @@
 
 #include "foundation/ArgEvent.h"
 #include "foundation/GameSingletonPersistent.h"
-#include "platform/BoundEvent.h"
+#include "platform/scene/BoundEvent.h"
 
 class EventManagerSingleton : public GameSingletonPersistent<EventManagerSingleton> {
 public:

@@ -6,7 +6,7 @@
 #include "foundation/LogSettings.h"
 #include "foundation/TimeManager.h"
 #include "foundation/Timer.h"
-#include "platform/ClassInfo.h"
+#include "platform/core/ClassInfo.h"
 
 void RegisterFoundationTypes() {
     cab::Register<Sound>();

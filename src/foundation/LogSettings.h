@@ -2,7 +2,7 @@
 // Switches the event logger on or off, creates its file, tracks one-finger taps and rightward
 // swipes, and draws the two debug buttons ("export logfile", "Delete") in the immediate-mode pass.
 #include "foundation/Singleton.h"
-#include "platform/MathTypes.h"
+#include "platform/core/MathTypes.h"
 
 class LogSettings : public Singleton<LogSettings> {
 public:

@@ -6,9 +6,9 @@
 #include <ctime>
 #include <memory>
 
-#include "platform/Clock.h"
-#include "platform/DataFolder.h"
-#include "platform/Debug.h"
+#include "platform/core/Clock.h"
+#include "platform/io/DataFolder.h"
+#include "platform/core/Debug.h"
 
 namespace {
 

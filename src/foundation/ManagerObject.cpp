@@ -3,8 +3,8 @@
 #include <string>
 
 #include "foundation/XDebug.h"
-#include "platform/SceneObject.h"
-#include "platform/World.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/engine/World.h"
 
 void ManagerObject::Apply(cab::Component& self, bool duplicate, std::string_view managerName, bool persist) {
     cab::SceneObject& object = self.gameObject();

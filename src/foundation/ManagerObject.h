@@ -7,8 +7,8 @@
 //   4. a tag other than "Manager" writes an error line with the object's name.
 #include <string_view>
 
-#include "platform/Component.h"
-#include "platform/Ref.h"
+#include "platform/scene/Component.h"
+#include "platform/core/Ref.h"
 
 class ManagerObject {
 public:

@@ -1,5 +1,5 @@
 #pragma once
 // An empty component base (of SingletonPro).
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 class ROL : public cab::Component {};

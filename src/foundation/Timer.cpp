@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "foundation/XDebug.h"
-#include "platform/Debug.h"
-#include "platform/Text.h"
+#include "platform/core/Debug.h"
+#include "platform/ui/Text.h"
 
 namespace ExtendedGameEngine {
 

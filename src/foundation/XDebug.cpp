@@ -1,6 +1,6 @@
 #include "foundation/XDebug.h"
 
-#include "platform/Debug.h"
+#include "platform/core/Debug.h"
 
 namespace ExtendedGameEngine {
 

@@ -8,7 +8,7 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/AudioBackend.h"
+#include "platform/audio/AudioBackend.h"
 
 namespace cab::frontend {
 

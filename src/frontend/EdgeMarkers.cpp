@@ -9,10 +9,10 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "frontend/GpuCache.h"
-#include "platform/Camera.h"
-#include "platform/Canvas.h"
-#include "platform/Image.h"
-#include "platform/RectTransform.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 
 namespace cab::frontend {
 

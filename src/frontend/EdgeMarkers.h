@@ -5,8 +5,8 @@
 // to turn. Drawn before the HUD, which stays on top.
 #include <vector>
 
-#include "platform/MathTypes.h"
-#include "platform/World.h"
+#include "platform/core/MathTypes.h"
+#include "platform/engine/World.h"
 
 struct ImDrawList;
 

@@ -4,7 +4,7 @@
 // drops the rest, so the game slows down instead of racing to catch up.
 #include <algorithm>
 
-#include "platform/Time.h"
+#include "platform/core/Time.h"
 
 namespace cab::frontend {
 

@@ -26,10 +26,10 @@
 #include "frontend/UiPointer.h"
 #include "frontend/UiRenderer.h"
 #include "frontend/VirtualControls.h"
-#include "platform/AudioBackend.h"
-#include "platform/Camera.h"
-#include "platform/Debug.h"
-#include "platform/Input.h"
+#include "platform/audio/AudioBackend.h"
+#include "platform/render/Camera.h"
+#include "platform/core/Debug.h"
+#include "platform/input/Input.h"
 
 namespace cab::frontend {
 

@@ -19,7 +19,7 @@
 
 #include "frontend/Screenshot.h"
 #include "frontend/Window.h"
-#include "platform/World.h"
+#include "platform/engine/World.h"
 
 namespace cab::services {
 class LocalAdMediation;

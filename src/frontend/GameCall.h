@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/Debug.h"
-#include "platform/World.h"
+#include "platform/core/Debug.h"
+#include "platform/engine/World.h"
 
 namespace cab::frontend {
 

@@ -3,7 +3,7 @@
 #include <cstddef>
 
 #include "frontend/BuiltinMeshes.h"
-#include "platform/Debug.h"
+#include "platform/core/Debug.h"
 
 namespace cab::frontend {
 

@@ -8,8 +8,8 @@
 #include <epoxy/gl.h>
 
 #include "frontend/MeshData.h"
-#include "platform/Mesh.h"
-#include "platform/Texture.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/Texture.h"
 
 namespace cab::frontend {
 

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "frontend/UiRenderer.h"
-#include "platform/ImmediateGui.h"
+#include "platform/ui/ImmediateGui.h"
 
 namespace cab::frontend {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/MathTypes.h"
+#include "platform/core/MathTypes.h"
 
 namespace cab::frontend {
 

@@ -1,10 +1,10 @@
 #include "frontend/PauseControl.h"
 
 #include "frontend/GameCall.h"
-#include "platform/ClassInfo.h"
-#include "platform/Debug.h"
-#include "platform/SceneObject.h"
-#include "platform/Time.h"
+#include "platform/core/ClassInfo.h"
+#include "platform/core/Debug.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/core/Time.h"
 
 namespace cab::frontend {
 

@@ -5,7 +5,7 @@
 // without such a component (menus) are left alone.
 #include <string>
 
-#include "platform/World.h"
+#include "platform/engine/World.h"
 
 namespace cab::frontend {
 

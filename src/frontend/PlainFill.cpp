@@ -6,7 +6,7 @@
 #include <string>
 
 #include "frontend/GlProgram.h"
-#include "platform/Debug.h"
+#include "platform/core/Debug.h"
 
 namespace cab::frontend {
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "frontend/ActiveWalk.h"
-#include "platform/Light.h"
-#include "platform/MeshRenderer.h"
-#include "platform/SceneObject.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/SceneObject.h"
 
 namespace cab::frontend {
 

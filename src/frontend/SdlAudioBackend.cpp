@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "platform/Debug.h"
+#include "platform/core/Debug.h"
 
 namespace cab::frontend {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "frontend/AudioMixer.h"
-#include "platform/AudioBackend.h"
+#include "platform/audio/AudioBackend.h"
 
 namespace cab::frontend {
 

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Color.h"
-#include "platform/MathTypes.h"
-#include "platform/Text.h"
+#include "platform/core/Color.h"
+#include "platform/core/MathTypes.h"
+#include "platform/ui/Text.h"
 
 namespace cab::frontend {
 

@@ -1,9 +1,9 @@
 #include "frontend/UiPointer.h"
 
-#include "platform/Button.h"
-#include "platform/Canvas.h"
-#include "platform/RectTransform.h"
-#include "platform/Toggle.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Toggle.h"
 
 namespace cab::frontend {
 

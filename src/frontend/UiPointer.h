@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "frontend/UiRenderer.h"
-#include "platform/Ref.h"
-#include "platform/ScrollRect.h"
-#include "platform/Selectable.h"
-#include "platform/Slider.h"
-#include "platform/Text.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 
 namespace cab::frontend {
 

@@ -13,12 +13,12 @@
 #include "frontend/ImageFill.h"
 #include "frontend/PlainFill.h"
 #include "frontend/TextLayout.h"
-#include "platform/Camera.h"
-#include "platform/Canvas.h"
-#include "platform/Image.h"
-#include "platform/RectTransform.h"
-#include "platform/ScrollRect.h"
-#include "platform/Text.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Text.h"
 
 namespace cab::frontend {
 

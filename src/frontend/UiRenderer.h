@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/MathTypes.h"
-#include "platform/Ref.h"
-#include "platform/SceneObject.h"
-#include "platform/Selectable.h"
-#include "platform/World.h"
+#include "platform/core/MathTypes.h"
+#include "platform/core/Ref.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/ui/Selectable.h"
+#include "platform/engine/World.h"
 
 struct ImDrawList;
 struct ImFont;

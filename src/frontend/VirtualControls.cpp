@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/Input.h"
+#include "platform/input/Input.h"
 
 namespace cab::frontend {
 

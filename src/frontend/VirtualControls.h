@@ -9,7 +9,7 @@
 // Axes are written to Input just before each tick; touch pad movement is used up by the tick.
 #include <map>
 
-#include "platform/MathTypes.h"
+#include "platform/core/MathTypes.h"
 
 struct ImDrawList;
 

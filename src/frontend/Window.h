@@ -3,7 +3,7 @@
 // top, with the DejaVu fonts loaded at the sizes the HUD draws with.
 #include <string>
 
-#include "platform/MathTypes.h"
+#include "platform/core/MathTypes.h"
 
 struct SDL_Window;
 struct ImFont;

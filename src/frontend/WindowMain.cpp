@@ -15,7 +15,7 @@
 #include "app/Program.h"
 #include "frontend/FixedStep.h"
 #include "frontend/Frontend.h"
-#include "platform/Application.h"
+#include "platform/io/Application.h"
 #include "platform/services/Services.h"
 
 namespace cab::frontend {

@@ -5,8 +5,8 @@
 #include "galley/InventoryManager.h"
 #include "galley/InventorySlot.h"
 #include "galley/ItemPrepareManager.h"
-#include "platform/Image.h"
-#include "platform/SceneObject.h"
+#include "platform/ui/Image.h"
+#include "platform/scene/SceneObject.h"
 #include "service/PlayerOrderManagement.h"
 #include "state/ConstantClass.h"
 

@@ -2,7 +2,7 @@
 
 #include "foundation/AudioManager.h"
 #include "galley/Inventory_Icons.h"
-#include "platform/SceneManager.h"
+#include "platform/scene/SceneManager.h"
 
 void GalleySupport::PlaySound(const std::string& name) {
     if (AudioManager* audio = AudioManager::instance.Get()) audio->Play(name);

@@ -2,9 +2,9 @@
 // The preparation queue: one slot per item ID, in the order the items were first queued.
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/SceneObject.h"
+#include "platform/scene/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/scene/SceneObject.h"
 
 class InventorySlot;
 

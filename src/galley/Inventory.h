@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "galley/Item.h"
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 class Inventory : public cab::Component {
 public:

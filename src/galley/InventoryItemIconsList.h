@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "galley/UIItem.h"
-#include "platform/DataAsset.h"
+#include "platform/scene/DataAsset.h"
 
 class InventoryItemIconsList : public cab::DataAsset {
 public:

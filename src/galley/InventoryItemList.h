@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "galley/Item.h"
-#include "platform/DataAsset.h"
+#include "platform/scene/DataAsset.h"
 
 class InventoryItemList : public cab::DataAsset {
 public:

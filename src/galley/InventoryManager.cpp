@@ -6,11 +6,11 @@
 #include "galley/Inventory.h"
 #include "galley/InventoryUIListGenerator.h"
 #include "galley/XMLSAVESYSTEM.h"
-#include "platform/Debug.h"
-#include "platform/SceneObject.h"
-#include "platform/SettingsStore.h"
-#include "platform/World.h"
-#include "platform/XmlSerializer.h"
+#include "platform/core/Debug.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/io/SettingsStore.h"
+#include "platform/engine/World.h"
+#include "platform/io/XmlSerializer.h"
 
 void InventoryManager::Reflect(cab::TypeBuilder<InventoryManager>& t) {
     t.Field("inventory", &InventoryManager::inventory);

@@ -2,9 +2,9 @@
 // Hands the galley's list and queue containers of this scene to the persistent managers.
 #include "galley/InventoryItemIconsList.h"
 #include "galley/InventoryItemList.h"
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/SceneObject.h"
+#include "platform/scene/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/scene/SceneObject.h"
 
 class InventoryUIListGenerator;
 

@@ -4,9 +4,9 @@
 #include "galley/InventoryManager.h"
 #include "galley/InventoryUIListGenerator.h"
 #include "galley/ItemPrepareManager.h"
-#include "platform/Debug.h"
-#include "platform/SettingsStore.h"
-#include "platform/Text.h"
+#include "platform/core/Debug.h"
+#include "platform/io/SettingsStore.h"
+#include "platform/ui/Text.h"
 #include "services/FbAnalytics.h"
 #include "state/ConstantClass.h"
 

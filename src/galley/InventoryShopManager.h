@@ -2,9 +2,9 @@
 // The menu's inventory screen: the player's level, experience and coins, and the item list.
 #include "galley/InventoryItemIconsList.h"
 #include "galley/InventoryItemList.h"
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/SceneObject.h"
+#include "platform/scene/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/scene/SceneObject.h"
 
 namespace cab {
 class Text;

@@ -4,10 +4,10 @@
 #include "galley/GeneratePrepareListUI.h"
 #include "galley/ItemPrepareManager.h"
 #include "galley/TrayManager.h"
-#include "platform/Button.h"
-#include "platform/Debug.h"
-#include "platform/Image.h"
-#include "platform/Text.h"
+#include "platform/ui/Button.h"
+#include "platform/core/Debug.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "service/PlayerOrderManagement.h"
 
 void InventorySlot::Reflect(cab::TypeBuilder<InventorySlot>& t) {

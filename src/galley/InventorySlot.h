@@ -1,9 +1,9 @@
 #pragma once
 // One slot of the galley and inventory lists and of the preparation queue.
 #include "galley/InventoryItemList.h"
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/SceneObject.h"
+#include "platform/scene/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/scene/SceneObject.h"
 
 namespace cab {
 class Image;

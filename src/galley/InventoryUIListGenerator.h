@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "galley/Item.h"
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/SceneObject.h"
+#include "platform/scene/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/scene/SceneObject.h"
 
 class InventorySlot;
 

@@ -1,9 +1,9 @@
 #pragma once
 // Passengers' order pictures, and the renumbering of the queue's progress bars.
 #include "galley/InventoryItemIconsList.h"
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/SceneObject.h"
+#include "platform/scene/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/scene/SceneObject.h"
 
 class Inventory_Icons : public cab::Component {
 public:

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ClassInfo.h"
+#include "platform/core/ClassInfo.h"
 
 enum class ItemTier { Common = 0, Uncommon = 1, Rare = 2, Legendary = 3, Mythical = 4, Immortal = 5 };
 CAB_ENUM(ItemTier, Common, Uncommon, Rare, Legendary, Mythical, Immortal)

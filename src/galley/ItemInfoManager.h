@@ -1,8 +1,8 @@
 #pragma once
 // Builds the items' information panels on the menu's inventory screen.
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/SceneObject.h"
+#include "platform/scene/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/scene/SceneObject.h"
 
 class ItemInfoUIManager;
 

@@ -5,11 +5,11 @@
 #include "galley/GalleySupport.h"
 #include "galley/InventoryManager.h"
 #include "galley/InventoryShopManager.h"
-#include "platform/Button.h"
-#include "platform/Debug.h"
-#include "platform/Image.h"
-#include "platform/SettingsStore.h"
-#include "platform/Text.h"
+#include "platform/ui/Button.h"
+#include "platform/core/Debug.h"
+#include "platform/ui/Image.h"
+#include "platform/io/SettingsStore.h"
+#include "platform/ui/Text.h"
 #include "state/ConstantClass.h"
 
 void ItemInfoUIManager::Reflect(cab::TypeBuilder<ItemInfoUIManager>& t) {

@@ -1,8 +1,8 @@
 #pragma once
 // One item's information panel on the menu's inventory screen, with its purchase button.
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/SceneObject.h"
+#include "platform/scene/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/scene/SceneObject.h"
 
 namespace cab {
 class Image;

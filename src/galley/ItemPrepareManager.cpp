@@ -2,8 +2,8 @@
 
 #include "galley/GeneratePrepareListUI.h"
 #include "galley/InventoryManager.h"
-#include "platform/Debug.h"
-#include "platform/World.h"
+#include "platform/core/Debug.h"
+#include "platform/engine/World.h"
 
 void ItemPrepareManager::Reflect(cab::TypeBuilder<ItemPrepareManager>& t) {
     t.Field("itemsList", &ItemPrepareManager::itemsList);

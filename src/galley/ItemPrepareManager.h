@@ -5,9 +5,9 @@
 
 #include "galley/InventoryItemIconsList.h"
 #include "galley/InventoryItemList.h"
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/SceneObject.h"
+#include "platform/scene/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/scene/SceneObject.h"
 
 class GeneratePrepareListUI;
 

@@ -1,6 +1,6 @@
 #pragma once
 // A marker component of the inventory screen, without fields or behaviour.
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 class MainInventroyManager : public cab::Component {
 public:

@@ -1,7 +1,7 @@
 #include "galley/TraySlotUI.h"
 
 #include "galley/TrayManager.h"
-#include "platform/Text.h"
+#include "platform/ui/Text.h"
 
 void TraySlotUI::Reflect(cab::TypeBuilder<TraySlotUI>& t) {
     t.Field("TotalNumeberofSlotsInTray", &TraySlotUI::TotalNumeberofSlotsInTray);

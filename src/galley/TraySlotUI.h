@@ -1,7 +1,7 @@
 #pragma once
 // The tray's two labels: slots in use and "/" capacity.
-#include "platform/Component.h"
-#include "platform/Ref.h"
+#include "platform/scene/Component.h"
+#include "platform/core/Ref.h"
 
 namespace cab {
 class Text;

@@ -1,6 +1,6 @@
 #include "galley/UIItem.h"
 
-#include "platform/Sprite.h"
+#include "platform/render/Sprite.h"
 
 void UIItem::Reflect(cab::TypeBuilder<UIItem>& t) {
     t.Field("ID", &UIItem::ID);

@@ -1,8 +1,8 @@
 #pragma once
 // The pictures of one item: the small icon (list, queue and order bubble) and the large one of
 // the information panel.
-#include "platform/Asset.h"
-#include "platform/ClassInfo.h"
+#include "platform/core/Asset.h"
+#include "platform/core/ClassInfo.h"
 
 namespace cab {
 class Sprite;

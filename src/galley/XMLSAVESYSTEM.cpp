@@ -4,8 +4,8 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "platform/Clock.h"
-#include "platform/DataFolder.h"
+#include "platform/core/Clock.h"
+#include "platform/io/DataFolder.h"
 
 std::filesystem::path XMLSAVESYSTEM::PathFor(std::string_view fileName) {
     return cab::DataFolder::Resolve("/" + std::string(fileName));

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/TypeDesc.h"
-#include "platform/XmlSerializer.h"
+#include "platform/core/TypeDesc.h"
+#include "platform/io/XmlSerializer.h"
 
 class XMLSAVESYSTEM {
 public:

@@ -1,6 +1,6 @@
 #pragma once
 // Builds the galley list shortly after the flight scene starts, once the references are handed over.
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 class ingametest : public cab::Component {
 public:

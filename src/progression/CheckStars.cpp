@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/Debug.h"
-#include "platform/Image.h"
-#include "platform/Resources.h"
-#include "platform/SettingsStore.h"
+#include "platform/core/Debug.h"
+#include "platform/ui/Image.h"
+#include "platform/scene/Resources.h"
+#include "platform/io/SettingsStore.h"
 #include "progression/StarsAnimation.h"
 #include "state/SavedKeys.h"
 

@@ -3,10 +3,10 @@
 #include <charconv>
 #include <string>
 
-#include "platform/Button.h"
-#include "platform/Debug.h"
-#include "platform/SceneObject.h"
-#include "platform/Text.h"
+#include "platform/ui/Button.h"
+#include "platform/core/Debug.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/ui/Text.h"
 #include "progression/PanelActions.h"
 
 namespace {

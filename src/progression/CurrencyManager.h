@@ -2,8 +2,8 @@
 // A shop canvas's amount display and close button.
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Ref.h"
+#include "platform/scene/Component.h"
+#include "platform/core/Ref.h"
 
 namespace cab {
 class SceneObject;

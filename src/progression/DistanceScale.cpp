@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Camera.h"
-#include "platform/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/Transform.h"
 
 void DistanceScale::Awake() {
     ownScale_ = transform().localScale;

@@ -4,8 +4,8 @@
 
 #include "foundation/ManagerObject.h"
 #include "foundation/XDebug.h"
-#include "platform/Debug.h"
-#include "platform/SettingsStore.h"
+#include "platform/core/Debug.h"
+#include "platform/io/SettingsStore.h"
 #include "progression/Game_Reward.h"
 
 namespace {

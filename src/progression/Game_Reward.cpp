@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/Debug.h"
-#include "platform/SettingsStore.h"
-#include "platform/Text.h"
+#include "platform/core/Debug.h"
+#include "platform/io/SettingsStore.h"
+#include "platform/ui/Text.h"
 #include "progression/EXPManager.h"
 #include "state/ConstantClass.h"
 #include "state/SavedKeys.h"

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/ClassInfo.h"
-#include "platform/Ref.h"
-#include "platform/SceneObject.h"
+#include "platform/core/ClassInfo.h"
+#include "platform/core/Ref.h"
+#include "platform/scene/SceneObject.h"
 
 class LevelObjectives {
 public:

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "platform/AudioSource.h"
-#include "platform/Debug.h"
-#include "platform/Input.h"
-#include "platform/SceneObject.h"
-#include "platform/Text.h"
-#include "platform/Time.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Debug.h"
+#include "platform/input/Input.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/ui/Text.h"
+#include "platform/core/Time.h"
 #include "progression/LevelManager.h"
 #include "progression/PanelActions.h"
 #include "service/CustomerOrderManager.h"

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/Routine.h"
+#include "platform/scene/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
 #include "progression/LevelObjectives.h"
 
 namespace cab {

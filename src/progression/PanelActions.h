@@ -2,8 +2,8 @@
 // Small actions the level-flow components share: showing or hiding a referenced object that may
 // be gone, and the button-click sound of the catalogue when it exists.
 #include "foundation/AudioManager.h"
-#include "platform/Ref.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Ref.h"
+#include "platform/scene/SceneObject.h"
 
 namespace PanelActions {
 

@@ -1,6 +1,6 @@
 #include "progression/ProgressionTypes.h"
 
-#include "platform/ClassInfo.h"
+#include "platform/core/ClassInfo.h"
 #include "progression/CameraAnchor.h"
 #include "progression/ChangeTexture.h"
 #include "progression/CheckStars.h"

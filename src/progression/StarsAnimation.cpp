@@ -4,11 +4,11 @@
 #include "galley/Rewarded_Handler.h"
 #define CAB_HAS_REWARDED 1
 #endif
-#include "platform/Debug.h"
-#include "platform/Image.h"
-#include "platform/Resources.h"
-#include "platform/SceneObject.h"
-#include "platform/SettingsStore.h"
+#include "platform/core/Debug.h"
+#include "platform/ui/Image.h"
+#include "platform/scene/Resources.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/io/SettingsStore.h"
 #include "progression/PanelActions.h"
 #include "service/PSMeterManagement.h"
 #include "state/ConstantClass.h"

@@ -1,10 +1,10 @@
 #include "service/ActionTrigger.h"
 
-#include "platform/AudioSource.h"
-#include "platform/Button.h"
-#include "platform/Collider.h"
-#include "platform/Debug.h"
-#include "platform/SceneObject.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/ui/Button.h"
+#include "platform/physics/Collider.h"
+#include "platform/core/Debug.h"
+#include "platform/scene/SceneObject.h"
 #include "service/CustomerBehavior.h"
 #include "service/UI_Manager_Test.h"
 

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "platform/Collider.h"
-#include "platform/Debug.h"
-#include "platform/Input.h"
-#include "platform/SceneObject.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
+#include "platform/physics/Collider.h"
+#include "platform/core/Debug.h"
+#include "platform/input/Input.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/core/Time.h"
+#include "platform/scene/Transform.h"
 
 void AttendantMover::Start() {
     // Without these the seat triggers never see her; say so rather than fail silently.

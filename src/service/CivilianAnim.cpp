@@ -1,7 +1,7 @@
 #include "service/CivilianAnim.h"
 
-#include "platform/Animator.h"
-#include "platform/SceneObject.h"
+#include "platform/render/Animator.h"
+#include "platform/scene/SceneObject.h"
 
 void CivilianAnim::Reflect(cab::TypeBuilder<CivilianAnim>& t) {
     t.Field("Index", &CivilianAnim::Index);

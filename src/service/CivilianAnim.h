@@ -1,6 +1,6 @@
 #pragma once
 // Picks the animation a cabin figure plays through its animator's integer parameter "Index".
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 class CivilianAnim : public cab::Component {
 public:

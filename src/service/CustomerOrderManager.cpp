@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "platform/Debug.h"
-#include "platform/Image.h"
-#include "platform/Random.h"
-#include "platform/Sprite.h"
+#include "platform/core/Debug.h"
+#include "platform/ui/Image.h"
+#include "platform/core/Random.h"
+#include "platform/render/Sprite.h"
 #include "service/CustomerBehavior.h"
 #include "state/ConstantClass.h"
 

@@ -4,7 +4,7 @@
 // Disabled in the scene until the objectives panel is dismissed, so Start runs then.
 #include <vector>
 
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 #include "service/CustomerStates.h"
 #include "service/CustomersPerLevel.h"
 

@@ -2,8 +2,8 @@
 // One passenger state's picture; CustomerOrderManager.customerStates is indexed by the state id.
 #include <string>
 
-#include "platform/Asset.h"
-#include "platform/ClassInfo.h"
+#include "platform/core/Asset.h"
+#include "platform/core/ClassInfo.h"
 
 namespace cab {
 class Sprite;

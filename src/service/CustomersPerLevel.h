@@ -2,9 +2,9 @@
 // The passengers of one level and how often one of them is picked.
 #include <vector>
 
-#include "platform/ClassInfo.h"
-#include "platform/Ref.h"
-#include "platform/SceneObject.h"
+#include "platform/core/ClassInfo.h"
+#include "platform/core/Ref.h"
+#include "platform/scene/SceneObject.h"
 
 struct CustomersPerLevel {
     std::vector<cab::Ref<cab::SceneObject>> Customers;  // each carries a CustomerBehavior

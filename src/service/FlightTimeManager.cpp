@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "platform/Debug.h"
-#include "platform/SettingsStore.h"
-#include "platform/Text.h"
-#include "platform/Time.h"
+#include "platform/core/Debug.h"
+#include "platform/io/SettingsStore.h"
+#include "platform/ui/Text.h"
+#include "platform/core/Time.h"
 #include "progression/LevelManager.h"
 #include "service/PSMeterManagement.h"
 #include "state/ConstantClass.h"

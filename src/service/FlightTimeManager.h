@@ -3,9 +3,9 @@
 // time-out the panic bar decides: above 0.5 fails, otherwise the level completes with 1-3 stars.
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/SceneObject.h"
+#include "platform/scene/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/scene/SceneObject.h"
 #include "service/TimeManager.h"
 
 namespace cab {

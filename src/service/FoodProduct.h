@@ -1,8 +1,8 @@
 #pragma once
 // The tray record of one catalogue item; PlayerOrderManagement.foodProduct is indexed by food id.
-#include "platform/ClassInfo.h"
-#include "platform/Ref.h"
-#include "platform/SceneObject.h"
+#include "platform/core/ClassInfo.h"
+#include "platform/core/Ref.h"
+#include "platform/scene/SceneObject.h"
 
 struct FoodProduct {
     bool HasProduct = false;  // at least one prepared unit is on the tray

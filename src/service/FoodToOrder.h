@@ -2,7 +2,7 @@
 // One order of a passenger, authored in the scene data.
 #include <string>
 
-#include "platform/ClassInfo.h"
+#include "platform/core/ClassInfo.h"
 
 struct FoodToOrder {
     std::string Dialogue;   // said in the speech bubble when the order is taken

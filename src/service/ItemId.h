@@ -1,6 +1,6 @@
 #pragma once
 // On each line of the on-screen order list: the line's food id.
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 class ItemId : public cab::Component {
 public:

@@ -1,6 +1,6 @@
 #pragma once
 // On each row of the attendant's order panel: which item, ordered by whom.
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 class ItemToOrder : public cab::Component {
 public:

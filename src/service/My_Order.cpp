@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/Text.h"
+#include "platform/ui/Text.h"
 #include "service/TimeManager.h"
 
 void My_Order::Reflect(cab::TypeBuilder<My_Order>& t) {

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/TypeDesc.h"
+#include "platform/core/TypeDesc.h"
 
 // Declared kind of an order; every kind is served like food.
 enum class OrderType : int { Food = 0, Luggage = 1, FirstAd = 2, Emergency = 3, Evacuation = 4 };

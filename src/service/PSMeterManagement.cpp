@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/Debug.h"
-#include "platform/Image.h"
+#include "platform/core/Debug.h"
+#include "platform/ui/Image.h"
 #include "progression/LevelManager.h"
 #include "progression/ObjectiveManager.h"
 #include "state/ConstantClass.h"

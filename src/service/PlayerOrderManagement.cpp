@@ -4,9 +4,9 @@
 
 #include "galley/InventoryManager.h"
 #include "galley/ItemPrepareManager.h"
-#include "platform/Debug.h"
-#include "platform/Text.h"
-#include "platform/World.h"
+#include "platform/core/Debug.h"
+#include "platform/ui/Text.h"
+#include "platform/engine/World.h"
 #include "service/CustomerBehavior.h"
 #include "service/ItemId.h"
 #include "service/ItemToOrder.h"

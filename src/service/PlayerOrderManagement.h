@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/SceneObject.h"
+#include "platform/scene/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/scene/SceneObject.h"
 #include "service/FoodProduct.h"
 
 class PlayerOrderManagement : public cab::Component {

@@ -1,6 +1,6 @@
 #include "service/ServiceTypes.h"
 
-#include "platform/ClassInfo.h"
+#include "platform/core/ClassInfo.h"
 #include "service/ActionTrigger.h"
 #include "service/AttendantMover.h"
 #include "service/CivilianAnim.h"

@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/Debug.h"
-#include "platform/Text.h"
-#include "platform/Time.h"
+#include "platform/core/Debug.h"
+#include "platform/ui/Text.h"
+#include "platform/core/Time.h"
 
 void TimeManager::Reflect(cab::TypeBuilder<TimeManager>& t) {
     t.Field("DisplayGameTimetxt", &TimeManager::DisplayGameTimetxt);

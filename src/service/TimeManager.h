@@ -4,8 +4,8 @@
 // named-timer registry ExtendedGameEngine::TimeManager, which is a scene component.
 #include <string>
 
-#include "platform/ClassInfo.h"
-#include "platform/Ref.h"
+#include "platform/core/ClassInfo.h"
+#include "platform/core/Ref.h"
 
 namespace cab {
 class Text;

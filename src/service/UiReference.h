@@ -2,9 +2,9 @@
 // The on-screen order list: one line per taken order, in the order taken.
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/SceneObject.h"
+#include "platform/scene/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/scene/SceneObject.h"
 
 class UiReference : public cab::Component {
 public:

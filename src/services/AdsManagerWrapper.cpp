@@ -3,11 +3,11 @@
 #include <charconv>
 #include <optional>
 
-#include "platform/Debug.h"
-#include "platform/SceneObject.h"
-#include "platform/SettingsStore.h"
-#include "platform/Text.h"
-#include "platform/World.h"
+#include "platform/core/Debug.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/io/SettingsStore.h"
+#include "platform/ui/Text.h"
+#include "platform/engine/World.h"
 #include "platform/services/Services.h"
 #include "services/FbAnalytics.h"
 #include "state/SavedKeys.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/Text.h"
+#include "platform/scene/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/Text.h"
 #include "platform/services/AdMediation.h"
 #include "platform/services/GameAnalytics.h"
 #include "services/DateTimeUtc.h"

@@ -1,6 +1,6 @@
 #include "services/Analytics_Handler.h"
 
-#include "platform/Debug.h"
+#include "platform/core/Debug.h"
 
 void Analytics_Handler::Awake() {
     Instance = this;

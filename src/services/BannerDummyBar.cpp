@@ -1,6 +1,6 @@
 #include "services/BannerDummyBar.h"
 
-#include "platform/World.h"
+#include "platform/engine/World.h"
 
 void BannerDummyBar::Start() {
     cab::DontDestroyOnLoad(&gameObject());

@@ -1,6 +1,6 @@
 #pragma once
 // Keeps its object across scene loads; nothing else.
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 class BannerDummyBar : public cab::Component {
 public:

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <ctime>
 
-#include "platform/Clock.h"
+#include "platform/core/Clock.h"
 
 double DateTimeUtc::Now() {
     return cab::Clock::Get().Now();

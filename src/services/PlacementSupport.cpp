@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/Debug.h"
+#include "platform/core/Debug.h"
 #include "services/AdsManagerWrapper.h"
 
 AdsManagerWrapper* LiveFacade(std::string_view caller) {

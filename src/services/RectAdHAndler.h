@@ -3,7 +3,7 @@
 // the MREC goes.
 #include <string>
 
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 class RectAdHAndler : public cab::Component {
 public:

@@ -5,9 +5,9 @@
 #include <map>
 #include <memory>
 
-#include "platform/Debug.h"
-#include "platform/SceneObject.h"
-#include "platform/World.h"
+#include "platform/core/Debug.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/engine/World.h"
 #include "platform/services/Services.h"
 
 using cab::services::FetchFailureReason;

@@ -1,7 +1,7 @@
 #include "services/ScreenHandler.h"
 
-#include "platform/Debug.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Debug.h"
+#include "platform/scene/SceneObject.h"
 #include "services/Analytics_Handler.h"
 
 void ScreenHandler::OnEnable() {

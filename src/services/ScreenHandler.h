@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/BoundEvent.h"
-#include "platform/Component.h"
+#include "platform/scene/BoundEvent.h"
+#include "platform/scene/Component.h"
 
 class ScreenHandler : public cab::Component {
 public:

@@ -1,6 +1,6 @@
 #include "services/ServicesTypes.h"
 
-#include "platform/ClassInfo.h"
+#include "platform/core/ClassInfo.h"
 #include "services/AdsManagerWrapper.h"
 #include "services/Analytics_Handler.h"
 #include "services/BannerDummyBar.h"

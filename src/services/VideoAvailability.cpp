@@ -1,6 +1,6 @@
 #include "services/VideoAvailability.h"
 
-#include "platform/SceneObject.h"
+#include "platform/scene/SceneObject.h"
 #include "services/AdsManagerWrapper.h"
 #include "services/PlacementSupport.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // Shown: one of two panels, by whether a rewarded video is ready now (not refreshed later).
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/SceneObject.h"
+#include "platform/scene/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/scene/SceneObject.h"
 
 class VideoAvailability : public cab::Component {
 public:

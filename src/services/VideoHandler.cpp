@@ -1,7 +1,7 @@
 #include "services/VideoHandler.h"
 
-#include "platform/Debug.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Debug.h"
+#include "platform/scene/SceneObject.h"
 #include "services/AdsManagerWrapper.h"
 #include "services/PlacementSupport.h"
 #if __has_include("progression/AirLineManager.h")

@@ -2,9 +2,9 @@
 // The rewarded-video offer of the selection screen: a level-up (1) or an airline unlock (2).
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/SceneObject.h"
+#include "platform/scene/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/scene/SceneObject.h"
 
 class VideoHandler : public cab::Component {
 public:

@@ -1,6 +1,6 @@
 #pragma once
 // Hides the MREC when its object is shown.
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 class bannerHidding : public cab::Component {
 public:

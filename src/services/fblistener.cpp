@@ -1,6 +1,6 @@
 #include "services/fblistener.h"
 
-#include "platform/Debug.h"
+#include "platform/core/Debug.h"
 #include "services/FbAnalytics.h"
 #include "state/ConstantClass.h"
 

@@ -2,7 +2,7 @@
 // Lets buttons in the scene data log named events (the texts come from the scene data).
 #include <string>
 
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 class fblistener : public cab::Component {
 public:

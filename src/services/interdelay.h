@@ -1,6 +1,6 @@
 #pragma once
 // Makes the button on its own object request an interstitial when clicked.
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 class interdelay : public cab::Component {
 public:

@@ -4,7 +4,7 @@
 // see SavedKeys.h). Nothing resets them as a whole; the level flow clears the per-flight flags.
 #include <string>
 
-#include "platform/ClassInfo.h"
+#include "platform/core/ClassInfo.h"
 
 class ConstantClass {
 public:

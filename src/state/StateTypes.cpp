@@ -1,6 +1,6 @@
 #include "state/StateTypes.h"
 
-#include "platform/ClassInfo.h"
+#include "platform/core/ClassInfo.h"
 #include "state/ConstantClass.h"
 
 void RegisterStateTypes() {

@@ -4,9 +4,9 @@
 #include <fstream>
 
 #include "AutomationHarness.h"
-#include "platform/Clock.h"
-#include "platform/Input.h"
-#include "platform/SettingsStore.h"
+#include "platform/core/Clock.h"
+#include "platform/input/Input.h"
+#include "platform/io/SettingsStore.h"
 #include "support/SceneTestTypes.h"
 
 using cab::Json;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Json.h"
+#include "platform/core/Json.h"
 
 namespace gameflight {
 

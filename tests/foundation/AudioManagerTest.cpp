@@ -5,12 +5,12 @@
 
 #include <memory>
 
-#include "platform/AudioClip.h"
-#include "platform/AudioSource.h"
-#include "platform/EngineTypes.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/engine/EngineTypes.h"
 #include "platform/LogCapture.h"
-#include "platform/SceneObject.h"
-#include "platform/World.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/engine/World.h"
 
 namespace {
 

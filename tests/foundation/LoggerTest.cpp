@@ -5,7 +5,7 @@
 #include <regex>
 
 #include "foundation/XDebug.h"
-#include "platform/DataFolder.h"
+#include "platform/io/DataFolder.h"
 #include "platform/LogCapture.h"
 
 namespace {

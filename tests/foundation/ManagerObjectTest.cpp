@@ -7,7 +7,7 @@
 #include "foundation/DebugManager.h"
 #include "foundation/ManagerObject.h"
 #include "platform/LogCapture.h"
-#include "platform/World.h"
+#include "platform/engine/World.h"
 
 namespace {
 

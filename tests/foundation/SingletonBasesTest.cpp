@@ -9,7 +9,7 @@
 #include "foundation/SingletonPro.h"
 #include "foundation/SingletonScene.h"
 #include "foundation/SingletonScenePro.h"
-#include "platform/World.h"
+#include "platform/engine/World.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 
 #include "frontend/UiPointer.h"
 #include "frontend/VirtualControls.h"
-#include "platform/Button.h"
-#include "platform/EngineTypes.h"
-#include "platform/Input.h"
-#include "platform/Text.h"
-#include "platform/Toggle.h"
-#include "platform/World.h"
+#include "platform/ui/Button.h"
+#include "platform/engine/EngineTypes.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
+#include "platform/engine/World.h"
 
 namespace cab::frontend {
 namespace {

@@ -1,8 +1,8 @@
 // What the 3D view shows of the generated models, seen from where the game's cameras go.
 #include "CabinFixture.h"
 #include "WindowFixture.h"
-#include "platform/Camera.h"
-#include "platform/Light.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
 
 namespace cab::testing {
 namespace {

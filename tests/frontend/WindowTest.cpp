@@ -5,9 +5,9 @@
 #include "CabinFixture.h"
 #include "WindowFixture.h"
 #include "frontend/Window.h"
-#include "platform/Button.h"
-#include "platform/Input.h"
-#include "platform/RectTransform.h"
+#include "platform/ui/Button.h"
+#include "platform/input/Input.h"
+#include "platform/ui/RectTransform.h"
 
 namespace cab::testing {
 namespace {

@@ -7,8 +7,8 @@
 #include "galley/GalleyTypes.h"
 #include "galley/InventoryItemIconsList.h"
 #include "galley/InventoryItemList.h"
-#include "platform/Resources.h"
-#include "platform/Sprite.h"
+#include "platform/scene/Resources.h"
+#include "platform/render/Sprite.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include <memory>
 #include <string>
 
-#include "platform/ClassInfo.h"
-#include "platform/EngineTypes.h"
-#include "platform/ImmediateGui.h"
-#include "platform/Input.h"
-#include "platform/SceneObject.h"
-#include "platform/Time.h"
-#include "platform/World.h"
+#include "platform/core/ClassInfo.h"
+#include "platform/engine/EngineTypes.h"
+#include "platform/ui/ImmediateGui.h"
+#include "platform/input/Input.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/core/Time.h"
+#include "platform/engine/World.h"
 
 namespace cab {
 

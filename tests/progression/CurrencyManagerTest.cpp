@@ -1,9 +1,9 @@
 #include "progression/CurrencyManager.h"
 
 #include "ProgressionFixture.h"
-#include "platform/Button.h"
+#include "platform/ui/Button.h"
 #include "platform/LogCapture.h"
-#include "platform/Text.h"
+#include "platform/ui/Text.h"
 
 namespace {
 

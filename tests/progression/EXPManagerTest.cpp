@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/LogCapture.h"
-#include "platform/SettingsStore.h"
-#include "platform/World.h"
+#include "platform/io/SettingsStore.h"
+#include "platform/engine/World.h"
 #include "state/SavedKeys.h"
 
 namespace {

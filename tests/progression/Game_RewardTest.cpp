@@ -1,7 +1,7 @@
 #include "progression/Game_Reward.h"
 
 #include "ProgressionFixture.h"
-#include "platform/Text.h"
+#include "platform/ui/Text.h"
 #include "state/SavedKeys.h"
 
 namespace {

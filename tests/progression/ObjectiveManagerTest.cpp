@@ -1,9 +1,9 @@
 #include "progression/ObjectiveManager.h"
 
 #include "ProgressionFixture.h"
-#include "platform/AudioSource.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/LogCapture.h"
-#include "platform/Text.h"
+#include "platform/ui/Text.h"
 #include "progression/LevelManager.h"
 #include "progression/ProgressionTypes.h"
 #include "service/CustomerOrderManager.h"

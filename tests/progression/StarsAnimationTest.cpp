@@ -1,9 +1,9 @@
 #include "progression/StarsAnimation.h"
 
 #include "ProgressionFixture.h"
-#include "platform/Image.h"
-#include "platform/Resources.h"
-#include "platform/Sprite.h"
+#include "platform/ui/Image.h"
+#include "platform/scene/Resources.h"
+#include "platform/render/Sprite.h"
 #include "progression/ProgressionTypes.h"
 #include "service/PSMeterManagement.h"
 #include "service/ServiceTypes.h"

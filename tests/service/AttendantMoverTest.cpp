@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ServiceWorld.h"
-#include "platform/Input.h"
+#include "platform/input/Input.h"
 #include "platform/LogCapture.h"
 #include "service/AttendantMover.h"
 

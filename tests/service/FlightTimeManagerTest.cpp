@@ -5,7 +5,7 @@
 
 #include "ServiceWorld.h"
 #include "platform/LogCapture.h"
-#include "platform/SettingsStore.h"
+#include "platform/io/SettingsStore.h"
 #include "progression/LevelManager.h"
 #include "service/FlightTimeManager.h"
 #include "state/SavedKeys.h"

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "ServiceWorld.h"
-#include "platform/Animator.h"
-#include "platform/SceneLoader.h"
+#include "platform/render/Animator.h"
+#include "platform/scene/SceneLoader.h"
 
 namespace servicetest {
 namespace {

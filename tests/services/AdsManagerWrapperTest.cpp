@@ -7,8 +7,8 @@
 
 #include "ServicesWorld.h"
 #include "platform/LogCapture.h"
-#include "platform/SettingsStore.h"
-#include "platform/Text.h"
+#include "platform/io/SettingsStore.h"
+#include "platform/ui/Text.h"
 #include "state/SavedKeys.h"
 
 namespace servicestest {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ServicesWorld.h"
-#include "platform/Button.h"
+#include "platform/ui/Button.h"
 #include "platform/LogCapture.h"
 #include "services/BannerDummyBar.h"
 #include "services/OnEventAd.h"

@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/ClassInfo.h"
-#include "platform/DataFolder.h"
-#include "platform/SettingsStore.h"
+#include "platform/core/ClassInfo.h"
+#include "platform/io/DataFolder.h"
+#include "platform/io/SettingsStore.h"
 #include "state/ConstantClass.h"
 #include "state/StateTypes.h"
 

@@ -1,6 +1,6 @@
 #include "support/SceneTestTypes.h"
 
-#include "platform/SceneManager.h"
+#include "platform/scene/SceneManager.h"
 
 namespace scene_test {
 

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/Asset.h"
-#include "platform/BoundEvent.h"
-#include "platform/Component.h"
-#include "platform/SceneObject.h"
-#include "platform/Transform.h"
-#include "platform/World.h"
+#include "platform/core/Asset.h"
+#include "platform/scene/BoundEvent.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Transform.h"
+#include "platform/engine/World.h"
 
 namespace scene_test {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/Clock.h"
+#include "platform/core/Clock.h"
 
 namespace cab::services {
 

@@ -8,10 +8,10 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/Clock.h"
-#include "platform/DataFolder.h"
-#include "platform/Debug.h"
-#include "platform/EventStream.h"
+#include "platform/core/Clock.h"
+#include "platform/io/DataFolder.h"
+#include "platform/core/Debug.h"
+#include "platform/core/EventStream.h"
 
 namespace cab::services {
 

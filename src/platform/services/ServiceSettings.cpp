@@ -8,9 +8,9 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
-#include "platform/DataFolder.h"
-#include "platform/Debug.h"
-#include "platform/EventStream.h"
+#include "platform/io/DataFolder.h"
+#include "platform/core/Debug.h"
+#include "platform/core/EventStream.h"
 
 namespace cab::services {
 

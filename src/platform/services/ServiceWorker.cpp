@@ -6,8 +6,8 @@
 #include <exception>
 #include <limits>
 
-#include "platform/Clock.h"
-#include "platform/Debug.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Debug.h"
 #include "platform/services/ServiceJournal.h"
 
 namespace cab::services {

@@ -16,9 +16,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/Clock.h"
-#include "platform/DataFolder.h"
-#include "platform/EventStream.h"
+#include "platform/core/Clock.h"
+#include "platform/io/DataFolder.h"
+#include "platform/core/EventStream.h"
 
 namespace cab::services::testing {
 

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "platform/Debug.h"
+#include "platform/core/Debug.h"
 #include "platform/services/ServiceJournal.h"
 
 #include "ServiceTestSupport.h"

@@ -1,0 +1,40 @@
+#include "platform/core/EventStream.h"
+
+#include <mutex>
+#include <utility>
+#include <vector>
+
+namespace cab {
+
+namespace {
+struct Sinks {
+    std::mutex mutex;
+    std::vector<std::pair<int, EventStream::Sink>> sinks;
+    int next = 1;
+};
+Sinks& State() {
+    static Sinks s;
+    return s;
+}
+}  // namespace
+
+void EventStream::Emit(const nlohmann::json& event) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    for (auto& [id, sink] : s.sinks) sink(event);
+}
+
+int EventStream::AddSink(Sink sink) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    s.sinks.emplace_back(s.next, std::move(sink));
+    return s.next++;
+}
+
+void EventStream::RemoveSink(int handle) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    std::erase_if(s.sinks, [&](auto& p) { return p.first == handle; });
+}
+
+}  // namespace cab

@@ -1,0 +1,121 @@
+#include "platform/scene/SceneLoader.h"
+
+#include "platform/engine/World.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/Debug.h"
+
+namespace cab {
+
+namespace {
+constexpr std::uintmax_t kMaxFileBytes = 64u << 20;  // a scene bigger than this is a mistake
+}
+
+SceneLoader::SceneLoader(std::filesystem::path contentDir) : dir_(std::move(contentDir)) {}
+
+std::optional<std::filesystem::path> SceneLoader::Inside(const std::filesystem::path& folder,
+                                                         std::string_view relative, std::string& error) {
+    std::filesystem::path rel{std::string(relative)};
+    if (relative.empty()) {
+        error = "an empty name";
+        return std::nullopt;
+    }
+    // The system would cut the name at a NUL, after the checks below saw all of it.
+    if (relative.find('\0') != std::string_view::npos) {
+        error = "a name with a NUL character";
+        return std::nullopt;
+    }
+    if (rel.is_absolute() || rel.has_root_name() || rel.has_root_directory()) {
+        error =
+            "\"" + std::string(relative) + "\" is an absolute path; names are relative to " + folder.string();
+        return std::nullopt;
+    }
+    for (const auto& part : rel)
+        if (part == "..") {
+            error = "\"" + std::string(relative) + "\" leaves " + folder.string();
+            return std::nullopt;
+        }
+    return folder / rel;
+}
+
+std::string SceneLoader::ReadText(const std::filesystem::path& path) {
+    std::error_code ec;
+    auto fail = [&](const std::string& why) {
+        SceneError e;
+        e.file = path.string();
+        e.message = why;
+        throw SceneLoadError(e);
+    };
+    if (!std::filesystem::is_regular_file(path, ec)) fail("no such file");
+    auto size = std::filesystem::file_size(path, ec);
+    if (ec) fail("cannot read it: " + ec.message());
+    if (size > kMaxFileBytes) fail("the file is larger than " + std::to_string(kMaxFileBytes >> 20) + " MB");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) fail("cannot open it");
+    std::ostringstream s;
+    s << in.rdbuf();
+    if (in.bad()) fail("cannot read it");
+    return std::move(s).str();
+}
+
+std::shared_ptr<const SourceFile> SceneLoader::ReadPrefab(std::string_view name, std::string& error) const {
+    std::string file(name);
+    if (!file.ends_with(".json")) file += ".json";
+    auto path = Inside(prefabsDir(), file, error);
+    if (!path) return nullptr;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(*path, ec)) {
+        error = "no prefab \"" + std::string(name) + "\" (" + path->string() + " does not exist)";
+        return nullptr;
+    }
+    return SceneParser::ParseText(path->string(), ReadText(*path));
+}
+
+SceneParser SceneLoader::Parser() const {
+    return SceneParser([this](std::string_view name, std::string& error) { return ReadPrefab(name, error); });
+}
+
+SceneModel SceneLoader::ReadScene(std::string_view file) const {
+    std::string error;
+    auto path = Inside(scenesDir(), file, error);
+    if (!path) throw SceneLoadError(SceneError::At(std::string(file), "", error));
+    return Parser().ParseScene(SceneParser::ParseText(path->string(), ReadText(*path)));
+}
+
+SceneModel SceneLoader::ParseScene(std::string_view text, std::string shownPath) const {
+    return Parser().ParseScene(SceneParser::ParseText(std::move(shownPath), text));
+}
+
+std::vector<SceneObject*> SceneLoader::Build(const SceneModel& model, World& world, Transform* parent) const {
+    SceneBuildOptions o;
+    o.parent = parent;
+    return SceneBuilder::Build(model, world, o);
+}
+
+void SceneLoader::Check(const SceneModel& model, World& world) const {
+    SceneBuildOptions o;
+    o.keep = false;
+    SceneBuilder::Build(model, world, o);
+}
+
+std::vector<SceneObject*> SceneLoader::Load(std::string_view file, World& world) const {
+    return Build(ReadScene(file), world);
+}
+
+SceneObject* SceneLoader::InstantiatePrefab(std::string_view prefab, Transform* parent) const {
+    try {
+        SceneModel m = Parser().ParsePrefab(prefab);
+        SceneBuildOptions o;
+        o.parent = parent;
+        o.worldPaths = true;
+        auto roots = SceneBuilder::Build(m, World::Current(), o);
+        return roots.empty() ? nullptr : roots.front();
+    } catch (const SceneLoadError& e) {
+        Debug::LogError("cannot instantiate prefab \"" + std::string(prefab) + "\": " + e.what());
+        return nullptr;
+    }
+}
+
+}  // namespace cab

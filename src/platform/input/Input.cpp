@@ -1,0 +1,168 @@
+#include "platform/input/Input.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+
+#include "platform/core/Debug.h"
+
+namespace cab {
+
+namespace {
+
+struct ButtonState {
+    bool held = false, down = false, up = false;
+    void Feed(bool press) {
+        if (press && !held) down = true;
+        if (!press && held) up = true;
+        held = press;
+    }
+    void EndTick() { down = up = false; }
+};
+
+struct InputState {
+    std::map<std::string, float, std::less<>> axes;
+    std::array<ButtonState, Input::kMouseButtons> mouse;
+    std::map<KeyCode, ButtonState> keys;
+    Vector2 mouse_{0, 0};
+    std::vector<Touch> touches;
+};
+
+InputState& S() {
+    static InputState s;
+    return s;
+}
+
+bool ValidButton(int b) {
+    return b >= 0 && b < Input::kMouseButtons;
+}
+
+Touch* FindTouch(int fingerId) {
+    for (auto& t : S().touches)
+        if (t.fingerId == fingerId) return &t;
+    return nullptr;
+}
+
+bool Ending(TouchPhase p) {
+    return p == TouchPhase::Ended || p == TouchPhase::Canceled;
+}
+
+}  // namespace
+
+float Input::GetAxisRaw(std::string_view name) {
+    auto it = S().axes.find(name);
+    return it == S().axes.end() ? 0.f : it->second;
+}
+
+float Input::GetAxis(std::string_view name) {
+    return std::clamp(GetAxisRaw(name), -1.f, 1.f);
+}
+
+bool Input::GetMouseButton(int b) {
+    return ValidButton(b) && S().mouse[b].held;
+}
+bool Input::GetMouseButtonDown(int b) {
+    return ValidButton(b) && S().mouse[b].down;
+}
+bool Input::GetMouseButtonUp(int b) {
+    return ValidButton(b) && S().mouse[b].up;
+}
+Vector3 Input::mousePosition() {
+    return {S().mouse_.x, S().mouse_.y, 0};
+}
+
+int Input::touchCount() {
+    return static_cast<int>(S().touches.size());
+}
+
+Touch Input::GetTouch(int index) {
+    if (index < 0 || index >= touchCount()) {
+        Debug::LogError("Input.GetTouch(" + std::to_string(index) + "): only " +
+                        std::to_string(touchCount()) + " touches");
+        return {};
+    }
+    return S().touches[index];
+}
+
+bool Input::GetKey(KeyCode k) {
+    auto it = S().keys.find(k);
+    return it != S().keys.end() && it->second.held;
+}
+bool Input::GetKeyDown(KeyCode k) {
+    auto it = S().keys.find(k);
+    return it != S().keys.end() && it->second.down;
+}
+bool Input::GetKeyUp(KeyCode k) {
+    auto it = S().keys.find(k);
+    return it != S().keys.end() && it->second.up;
+}
+bool Input::anyKeyDown() {
+    for (auto& [k, s] : S().keys)
+        if (s.down) return true;
+    for (auto& m : S().mouse)
+        if (m.down) return true;
+    return false;
+}
+
+void Input::SetAxis(std::string_view name, float value) {
+    if (value != value) value = 0;  // NaN from a broken device reads as centred
+    auto it = S().axes.find(name);
+    if (it == S().axes.end())
+        S().axes.emplace(std::string(name), value);
+    else
+        it->second = value;
+}
+
+void Input::SetMousePosition(Vector2 p) {
+    S().mouse_ = p;
+}
+
+void Input::FeedPointer(int button, bool down, Vector2 position) {
+    S().mouse_ = position;
+    if (!ValidButton(button)) return;
+    S().mouse[button].Feed(down);
+}
+
+void Input::FeedTouch(int fingerId, Vector2 position, TouchPhase phase) {
+    Touch* t = FindTouch(fingerId);
+    if (phase == TouchPhase::Began || !t) {
+        if (!t && Ending(phase)) return;
+        if (!t) {
+            S().touches.push_back({});
+            t = &S().touches.back();
+        }
+        *t = Touch{fingerId, position, {0, 0}, TouchPhase::Began};
+        return;
+    }
+    if (Ending(t->phase)) return;  // already over this tick
+    if (t->phase != TouchPhase::Began) t->deltaPosition += position - t->position;
+    t->position = position;
+    if (Ending(phase))
+        t->phase = phase;
+    else if (t->phase != TouchPhase::Began)
+        t->phase = (phase == TouchPhase::Stationary && t->phase != TouchPhase::Moved) ? TouchPhase::Stationary
+                                                                                      : TouchPhase::Moved;
+}
+
+void Input::FeedKey(KeyCode key, bool down) {
+    S().keys[key].Feed(down);
+}
+
+void Input::EndTick() {
+    for (auto& m : S().mouse) m.EndTick();
+    for (auto& [k, s] : S().keys) s.EndTick();
+    auto& touches = S().touches;
+    touches.erase(
+        std::remove_if(touches.begin(), touches.end(), [](const Touch& t) { return Ending(t.phase); }),
+        touches.end());
+    for (auto& t : touches) {
+        t.phase = TouchPhase::Stationary;
+        t.deltaPosition = {0, 0};
+    }
+}
+
+void Input::Reset() {
+    S() = InputState{};
+}
+
+}  // namespace cab

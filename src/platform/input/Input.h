@@ -1,0 +1,79 @@
+#pragma once
+// Player input as game code reads it, fed by the front end (or by automation and tests).
+//
+// Coordinates: mouse and touch positions are screen pixels with the origin at the BOTTOM-LEFT
+// corner, y up, as the engines game code is written against expect (Screen::width x Screen::height).
+// The immediate-mode pass (ImmediateGui.h) uses top-left GUI coordinates instead.
+//
+// Virtual axes ("Horizontal", "Vertical", "Horizontal2", "Vertical2", or any other name) hold the
+// value last set until it is set again; an axis never set reads 0.
+//
+// Edge states (button/key down and up this tick, touch phases Began/Ended) are seen by game code for
+// exactly one tick: World::Tick calls Input::EndTick at its very end, which clears them, drops
+// ended touches and turns began/moved touches into stationary ones.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/MathTypes.h"
+#include "platform/core/TypeDesc.h"
+
+namespace cab {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+CAB_ENUM(TouchPhase, Began, Moved, Stationary, Ended, Canceled)
+
+enum class KeyCode { None, Escape, Space, Return, Backspace, Tab, UpArrow, DownArrow, LeftArrow, RightArrow };
+CAB_ENUM(KeyCode, None, Escape, Space, Return, Backspace, Tab, UpArrow, DownArrow, LeftArrow, RightArrow)
+
+struct Touch {
+    int fingerId = 0;
+    Vector2 position{0, 0};       // screen pixels, bottom-left origin
+    Vector2 deltaPosition{0, 0};  // movement since the previous tick
+    TouchPhase phase = TouchPhase::Began;
+};
+
+// The screen game code lays itself out on. Headless it is a virtual 1280 x 720; the front end sets
+// the window's drawable size.
+struct Screen {
+    static inline int width = 1280;
+    static inline int height = 720;
+};
+
+class Input {
+public:
+    static constexpr int kMouseButtons = 3;
+
+    // ---- what game code reads
+    static float GetAxis(std::string_view name);     // clamped to -1..1
+    static float GetAxisRaw(std::string_view name);  // the value as fed
+    static bool GetMouseButton(int button);          // held
+    static bool GetMouseButtonDown(int button);      // pressed this tick
+    static bool GetMouseButtonUp(int button);        // released this tick
+    static Vector3 mousePosition();                  // pixels, bottom-left origin, z = 0
+    static int touchCount();
+    // Touch i of touchCount(); a default Touch (and an error line) when out of range.
+    static Touch GetTouch(int index);
+    static bool GetKey(KeyCode key);
+    static bool GetKeyDown(KeyCode key);
+    static bool GetKeyUp(KeyCode key);
+    static bool anyKeyDown();
+
+    // ---- what the front end and automation feed
+    static void SetAxis(std::string_view name, float value);
+    static void SetMousePosition(Vector2 position);
+    // A button press or release at `position`.
+    static void FeedPointer(int button, bool down, Vector2 position);
+    // One touch event. Began starts (or restarts) a finger; Moved/Stationary of an unknown finger
+    // start it as Began; Ended/Canceled of an unknown finger are ignored. Several events of one finger
+    // in one tick merge: Began stays Began (at the newest position), Ended/Canceled win.
+    static void FeedTouch(int fingerId, Vector2 position, TouchPhase phase);
+    static void FeedKey(KeyCode key, bool down);
+
+    // Called by World::Tick at its end; see the header comment.
+    static void EndTick();
+    // Forgets every axis, button, key and touch (tests, scene restarts).
+    static void Reset();
+};
+
+}  // namespace cab

@@ -1,0 +1,26 @@
+#include "platform/ui/Slider.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace cab {
+
+float Slider::value() const {
+    float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);
+    float v = std::clamp(value_, lo, hi);
+    return wholeNumbers ? std::round(v) : v;
+}
+
+void Slider::SetValue(float v) {
+    if (std::isnan(v)) return;
+    float before = value();
+    value_ = v;
+    if (value() != before) onValueChanged.Invoke(value());
+}
+
+float Slider::normalizedValue() const {
+    float span = maxValue - minValue;
+    return span == 0 ? 0.0f : (value() - minValue) / span;
+}
+
+}  // namespace cab

@@ -1,0 +1,2 @@
+#include "platform/scene/SceneObject.h"
+#include "state/ConstantClass.h"
