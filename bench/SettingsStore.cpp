@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/io/DataFolder.h"
 #include "platform/core/Debug.h"
+#include "platform/io/DataFolder.h"
 #include "platform/io/SettingsStore.h"
 
 namespace {

@@ -25,10 +25,10 @@
 #include "frontend/SceneRenderer.h"
 #include "frontend/UiRenderer.h"
 #include "frontend/Window.h"
-#include "platform/render/Camera.h"
-#include "platform/engine/EngineTypes.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/engine/EngineTypes.h"
+#include "platform/render/Camera.h"
 #include "state/ConstantClass.h"
 
 namespace {
@@ -152,7 +152,13 @@ void BM_RenderOnly(benchmark::State& state) {
     Report(state, *s, last);
 }
 // The argument is the 3D view's resolution in percent of 1280 x 720 (the HUD is always full size).
-BENCHMARK(BM_RenderOnly)->Arg(100)->Arg(75)->Arg(50)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_RenderOnly)
+    ->Arg(100)
+    ->Arg(75)
+    ->Arg(50)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 // The parts of a frame on their own, each finished by the GPU (glFinish) before the clock stops:
 // the 3D view, the HUD over a cleared target, and the tick alone.
@@ -217,7 +223,13 @@ void BM_Scene3D(benchmark::State& state) {
     state.counters["meshes"] = last.drawn;
     state.counters["triangles"] = static_cast<double>(last.triangles);
 }
-BENCHMARK(BM_Scene3D)->Arg(100)->Arg(50)->Arg(10)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_Scene3D)
+    ->Arg(100)
+    ->Arg(50)
+    ->Arg(10)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 // What every frame pays before drawing anything: binding and clearing the target.
 void BM_Clear(benchmark::State& state) {
@@ -252,7 +264,13 @@ void BM_Upscale(benchmark::State& state) {
         glFinish();
     }
 }
-BENCHMARK(BM_Upscale)->Args({50, 0})->Args({50, 1})->Args({75, 1})->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_Upscale)
+    ->Args({50, 0})
+    ->Args({50, 1})
+    ->Args({75, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 void BM_Hud(benchmark::State& state) {
     Stage* s = StageFor(state);
@@ -308,7 +326,13 @@ void BM_RenderPlusTick(benchmark::State& state) {
     }
     Report(state, *s, last);
 }
-BENCHMARK(BM_RenderPlusTick)->Arg(100)->Arg(75)->Arg(50)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_RenderPlusTick)
+    ->Arg(100)
+    ->Arg(75)
+    ->Arg(50)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 // A frame as the player gets it: the tick, the frame, and the picture presented in the window.
 // The argument is the 3D view's resolution in percent; 0 lets it adapt as in play (the HUD is

@@ -5,9 +5,9 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.h"
-#include "platform/physics/Collider.h"
 #include "platform/core/Time.h"
 #include "platform/engine/World.h"
+#include "platform/physics/Collider.h"
 
 namespace {
 

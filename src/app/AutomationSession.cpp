@@ -1,9 +1,9 @@
 #include "app/AutomationSession.h"
 
-#include "platform/io/Application.h"
-#include "platform/input/Input.h"
-#include "platform/scene/ObjectReference.h"
 #include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/io/Application.h"
+#include "platform/scene/ObjectReference.h"
 
 namespace cab::app {
 

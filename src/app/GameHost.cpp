@@ -3,13 +3,13 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/core/Time.h"
 #include "platform/engine/EngineTypes.h"
-#include "platform/ui/ImmediateGui.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Resources.h"
-#include "platform/core/Time.h"
 #include "platform/services/ServiceSettings.h"
 #include "platform/services/Services.h"
+#include "platform/ui/ImmediateGui.h"
 #include "services/ServiceBootstrap.h"
 
 namespace cab::app {

@@ -12,8 +12,8 @@
 #include <string_view>
 
 #include "platform/core/Clock.h"
-#include "platform/scene/SceneManager.h"
 #include "platform/engine/World.h"
+#include "platform/scene/SceneManager.h"
 
 namespace cab::app {
 

@@ -1,6 +1,6 @@
 #include "app/AutomationCommands.h"
-#include "platform/ui/ImmediateGui.h"
 #include "platform/input/Input.h"
+#include "platform/ui/ImmediateGui.h"
 #include "platform/ui/Selectable.h"
 
 namespace cab::app {

@@ -9,8 +9,8 @@
 #include "app/GameHost.h"
 #include "app/HeadlessRunner.h"
 #include "app/SimCommand.h"
-#include "platform/io/DataFolder.h"
 #include "platform/core/Random.h"
+#include "platform/io/DataFolder.h"
 #include "platform/scene/SceneError.h"
 
 namespace cab::app {
@@ -42,7 +42,8 @@ int RunProgram(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "sim-flight") return RunSimFlightCommand(argc, argv);
     ProgramOptions o;
     CLI::App cli{"Cabinora: serve the passengers of an airliner cabin before their patience runs out."};
-    cli.add_flag("--headless", o.headless, "Run without a window, answering automation requests (JSON Lines)");
+    cli.add_flag("--headless", o.headless,
+                 "Run without a window, answering automation requests (JSON Lines)");
     cli.add_option("--content", o.contentDir, "Content folder (build.json, scenes, prefabs, data)")
         ->check(CLI::ExistingDirectory);
     cli.add_option("--data-dir", o.dataDir, "Folder for saved progress, settings and logs");

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "app/GameHost.h"
-#include "platform/input/Input.h"
 #include "platform/core/Random.h"
-#include "platform/scene/SceneObject.h"
-#include "platform/io/SettingsStore.h"
 #include "platform/core/Time.h"
 #include "platform/engine/World.h"
+#include "platform/input/Input.h"
+#include "platform/io/SettingsStore.h"
+#include "platform/scene/SceneObject.h"
 #include "progression/EXPManager.h"
 #include "progression/LevelManager.h"
 #include "progression/StarsAnimation.h"

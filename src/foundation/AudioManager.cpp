@@ -3,8 +3,8 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Debug.h"
-#include "platform/scene/SceneObject.h"
 #include "platform/engine/World.h"
+#include "platform/scene/SceneObject.h"
 
 void Sound::Reflect(cab::TypeBuilder<Sound>& t) {
     t.Field("Name", &Sound::Name);

@@ -7,8 +7,8 @@
 
 #include "platform/core/Asset.h"
 #include "platform/core/ClassInfo.h"
-#include "platform/scene/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/scene/Component.h"
 
 namespace cab {
 class AudioClip;

@@ -1,7 +1,7 @@
 #pragma once
 // The debug flags that manager classes consult (a persistent manager object).
-#include "platform/scene/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/scene/Component.h"
 
 class DebugManager : public cab::Component {
 public:

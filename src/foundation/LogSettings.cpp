@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "foundation/Logger.h"
+#include "platform/core/Debug.h"
+#include "platform/input/Input.h"
 #include "platform/io/Application.h"
 #include "platform/io/DataFolder.h"
-#include "platform/core/Debug.h"
 #include "platform/ui/ImmediateGui.h"
-#include "platform/input/Input.h"
 
 namespace {
 

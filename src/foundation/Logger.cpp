@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "platform/core/Clock.h"
-#include "platform/io/DataFolder.h"
 #include "platform/core/Debug.h"
+#include "platform/io/DataFolder.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "foundation/XDebug.h"
-#include "platform/scene/SceneObject.h"
 #include "platform/engine/World.h"
+#include "platform/scene/SceneObject.h"
 
 void ManagerObject::Apply(cab::Component& self, bool duplicate, std::string_view managerName, bool persist) {
     cab::SceneObject& object = self.gameObject();

@@ -7,8 +7,8 @@
 //   4. a tag other than "Manager" writes an error line with the object's name.
 #include <string_view>
 
-#include "platform/scene/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/scene/Component.h"
 
 class ManagerObject {
 public:

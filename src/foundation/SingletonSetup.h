@@ -3,10 +3,10 @@
 // lines that pick one creation step and one way of making a missing instance.
 #include <string>
 
-#include "platform/scene/Component.h"
 #include "platform/core/Ref.h"
-#include "platform/scene/SceneObject.h"
 #include "platform/engine/World.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/SceneObject.h"
 
 namespace SingletonSetup {
 

@@ -2,8 +2,8 @@
 
 #include "foundation/ManagerObject.h"
 #include "foundation/XDebug.h"
-#include "platform/scene/SceneObject.h"
 #include "platform/engine/World.h"
+#include "platform/scene/SceneObject.h"
 
 namespace ExtendedGameEngine {
 

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "foundation/Timer.h"
-#include "platform/scene/Component.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
+#include "platform/scene/Component.h"
 
 namespace ExtendedGameEngine {
 

@@ -4,10 +4,10 @@
 // named-timer registry (TimeManager).
 #include <string>
 
-#include "platform/scene/BoundEvent.h"
-#include "platform/scene/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/TypeDesc.h"
+#include "platform/scene/BoundEvent.h"
+#include "platform/scene/Component.h"
 
 namespace cab {
 class Text;

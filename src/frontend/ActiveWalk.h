@@ -2,8 +2,8 @@
 // Depth-first walk over the objects that are active in the hierarchy, skipping inactive subtrees
 // whole. The front end walks the scene this way once per pass instead of asking the World for
 // each component class: the world holds every flight's objects, most of them switched off.
-#include "platform/scene/SceneObject.h"
 #include "platform/engine/World.h"
+#include "platform/scene/SceneObject.h"
 
 namespace cab::frontend {
 

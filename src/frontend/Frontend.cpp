@@ -27,9 +27,9 @@
 #include "frontend/UiRenderer.h"
 #include "frontend/VirtualControls.h"
 #include "platform/audio/AudioBackend.h"
-#include "platform/render/Camera.h"
 #include "platform/core/Debug.h"
 #include "platform/input/Input.h"
+#include "platform/render/Camera.h"
 
 namespace cab::frontend {
 
@@ -112,7 +112,7 @@ struct Frontend::Impl {
     EdgeMarkers markers{cache};
     FrameTarget target;
     FrameTarget sceneTarget;  // the 3D view when it is drawn smaller than the window
-    float scale = 1;  // the 3D view's current share of the window
+    float scale = 1;          // the 3D view's current share of the window
     AdaptiveScale adaptive;
     std::vector<UiHit> hits;
     UiPointer pointer;
@@ -393,7 +393,8 @@ struct Frontend::Impl {
         glm::ivec2 px = window.DrawableSize();
         FrameStats stats;
         const bool adapting = options.renderScale <= 0;
-        stats.renderScale = scale = adapting ? adaptive.scale() : std::clamp(options.renderScale, 0.25f, 1.0f);
+        stats.renderScale = scale =
+            adapting ? adaptive.scale() : std::clamp(options.renderScale, 0.25f, 1.0f);
         const bool reduced = scale < 0.999f;
         glm::ivec2 view = reduced ? glm::max(glm::ivec2(glm::vec2(px) * scale), glm::ivec2(1)) : px;
         // A presented frame is drawn straight into the window's framebuffer (copying a finished

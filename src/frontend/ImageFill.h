@@ -3,8 +3,8 @@
 // v up, 0..1), following the fill method, origin and direction of the engine's Image.
 #include <vector>
 
-#include "platform/ui/Image.h"
 #include "platform/core/MathTypes.h"
+#include "platform/ui/Image.h"
 
 namespace cab::frontend {
 

@@ -3,8 +3,8 @@
 #include "frontend/GameCall.h"
 #include "platform/core/ClassInfo.h"
 #include "platform/core/Debug.h"
-#include "platform/scene/SceneObject.h"
 #include "platform/core/Time.h"
+#include "platform/scene/SceneObject.h"
 
 namespace cab::frontend {
 

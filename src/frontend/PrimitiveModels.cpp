@@ -7,15 +7,9 @@
 namespace cab::frontend {
 
 void AddPrimitiveModels(std::vector<ModelFactory>& out) {
-    out.push_back(Model("Cube", [](MeshBuilder& b) {
-        b.Box({0, 0, 0}, {1, 1, 1});
-    }));
-    out.push_back(Model("Sphere", [](MeshBuilder& b) {
-        b.Sphere({0, 0, 0}, {0.5f, 0.5f, 0.5f}, 12, 20);
-    }));
-    out.push_back(Model("Cylinder", [](MeshBuilder& b) {
-        b.Cylinder({0, -1, 0}, 0.5f, 0.5f, 2, 20);
-    }));
+    out.push_back(Model("Cube", [](MeshBuilder& b) { b.Box({0, 0, 0}, {1, 1, 1}); }));
+    out.push_back(Model("Sphere", [](MeshBuilder& b) { b.Sphere({0, 0, 0}, {0.5f, 0.5f, 0.5f}, 12, 20); }));
+    out.push_back(Model("Cylinder", [](MeshBuilder& b) { b.Cylinder({0, -1, 0}, 0.5f, 0.5f, 2, 20); }));
     out.push_back(Model("Capsule", [](MeshBuilder& b) {
         b.Cylinder({0, -0.5f, 0}, 0.5f, 0.5f, 1, 20, false);
         b.Sphere({0, 0.5f, 0}, {0.5f, 0.5f, 0.5f}, 10, 20);

@@ -6,8 +6,8 @@
 
 #include "frontend/GlProgram.h"
 #include "frontend/GpuCache.h"
-#include "platform/render/Camera.h"
 #include "platform/engine/World.h"
+#include "platform/render/Camera.h"
 
 namespace cab::frontend {
 

@@ -53,7 +53,8 @@ std::shared_ptr<const Pcm> SdlAudioBackend::Load(const AudioClip& clip) {
         Debug::LogError("Sound \"" + clip.path + "\" cannot be played: " + SDL_GetError());
     } else {
         SDL_AudioCVT cvt;
-        if (SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_F32SYS, 2, rate_) < 0) {
+        if (SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_F32SYS, 2,
+                              rate_) < 0) {
             Debug::LogError("Sound \"" + clip.path +
                             "\" has a format the device cannot take: " + SDL_GetError());
         } else {

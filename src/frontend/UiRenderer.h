@@ -12,9 +12,9 @@
 
 #include "platform/core/MathTypes.h"
 #include "platform/core/Ref.h"
+#include "platform/engine/World.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Selectable.h"
-#include "platform/engine/World.h"
 
 struct ImDrawList;
 struct ImFont;

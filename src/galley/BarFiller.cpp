@@ -5,8 +5,8 @@
 #include "galley/InventoryManager.h"
 #include "galley/InventorySlot.h"
 #include "galley/ItemPrepareManager.h"
-#include "platform/ui/Image.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/ui/Image.h"
 #include "service/PlayerOrderManagement.h"
 #include "state/ConstantClass.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // The progress bar of one queue slot. It advances a fixed step per frame (not scaled by time),
 // and finishes one unit each time it fills, while its slot has queued units not yet prepared.
-#include "platform/scene/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/scene/Component.h"
 
 namespace cab {
 class Image;

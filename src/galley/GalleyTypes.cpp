@@ -20,8 +20,8 @@
 #include "galley/TraySlotUI.h"
 #include "galley/UIItem.h"
 #include "galley/ingametest.h"
-#include "platform/scene/DataAsset.h"
 #include "platform/render/Sprite.h"
+#include "platform/scene/DataAsset.h"
 
 void RegisterGalleyTypes() {
     cab::Register<Item>();

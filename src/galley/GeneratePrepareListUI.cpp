@@ -8,11 +8,11 @@
 #include "galley/ItemPrepareManager.h"
 #include "galley/TrayManager.h"
 #include "galley/TraySlotUI.h"
-#include "platform/ui/Button.h"
 #include "platform/core/Debug.h"
+#include "platform/engine/World.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "platform/engine/World.h"
 #include "state/ConstantClass.h"
 
 void GeneratePrepareListUI::Reflect(cab::TypeBuilder<GeneratePrepareListUI>& t) {

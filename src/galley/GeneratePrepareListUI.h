@@ -2,8 +2,8 @@
 // The preparation queue: one slot per item ID, in the order the items were first queued.
 #include <vector>
 
-#include "platform/scene/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/scene/Component.h"
 #include "platform/scene/SceneObject.h"
 
 class InventorySlot;

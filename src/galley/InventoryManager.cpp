@@ -7,10 +7,10 @@
 #include "galley/InventoryUIListGenerator.h"
 #include "galley/XMLSAVESYSTEM.h"
 #include "platform/core/Debug.h"
-#include "platform/scene/SceneObject.h"
-#include "platform/io/SettingsStore.h"
 #include "platform/engine/World.h"
+#include "platform/io/SettingsStore.h"
 #include "platform/io/XmlSerializer.h"
+#include "platform/scene/SceneObject.h"
 
 void InventoryManager::Reflect(cab::TypeBuilder<InventoryManager>& t) {
     t.Field("inventory", &InventoryManager::inventory);

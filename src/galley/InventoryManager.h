@@ -6,8 +6,8 @@
 #include "galley/IContentIO.h"
 #include "galley/InventoryItemIconsList.h"
 #include "galley/InventoryItemList.h"
-#include "platform/scene/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/scene/Component.h"
 
 class Inventory;
 class InventoryUIListGenerator;

@@ -2,8 +2,8 @@
 // Hands the galley's list and queue containers of this scene to the persistent managers.
 #include "galley/InventoryItemIconsList.h"
 #include "galley/InventoryItemList.h"
-#include "platform/scene/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/scene/Component.h"
 #include "platform/scene/SceneObject.h"
 
 class InventoryUIListGenerator;

@@ -2,8 +2,8 @@
 // The menu's inventory screen: the player's level, experience and coins, and the item list.
 #include "galley/InventoryItemIconsList.h"
 #include "galley/InventoryItemList.h"
-#include "platform/scene/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/scene/Component.h"
 #include "platform/scene/SceneObject.h"
 
 namespace cab {

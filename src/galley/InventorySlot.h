@@ -1,8 +1,8 @@
 #pragma once
 // One slot of the galley and inventory lists and of the preparation queue.
 #include "galley/InventoryItemList.h"
-#include "platform/scene/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/scene/Component.h"
 #include "platform/scene/SceneObject.h"
 
 namespace cab {

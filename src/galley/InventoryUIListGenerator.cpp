@@ -8,11 +8,11 @@
 #include "galley/InventorySlot.h"
 #include "galley/ItemInfoManager.h"
 #include "galley/ItemPrepareManager.h"
-#include "platform/ui/Button.h"
 #include "platform/core/Debug.h"
+#include "platform/engine/World.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "platform/engine/World.h"
 #include "progression/EXPManager.h"
 #include "state/ConstantClass.h"
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "galley/Item.h"
-#include "platform/scene/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/scene/Component.h"
 #include "platform/scene/SceneObject.h"
 
 class InventorySlot;

@@ -1,8 +1,8 @@
 #pragma once
 // Passengers' order pictures, and the renumbering of the queue's progress bars.
 #include "galley/InventoryItemIconsList.h"
-#include "platform/scene/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/scene/Component.h"
 #include "platform/scene/SceneObject.h"
 
 class Inventory_Icons : public cab::Component {

@@ -6,13 +6,13 @@
 #include "galley/InventorySlot.h"
 #include "galley/InventoryUIListGenerator.h"
 #include "galley/ItemInfoUIManager.h"
-#include "platform/ui/Button.h"
 #include "platform/core/Debug.h"
+#include "platform/core/TypeDesc.h"
+#include "platform/engine/World.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "platform/core/TypeDesc.h"
-#include "platform/engine/World.h"
 
 void ItemInfoManager::Reflect(cab::TypeBuilder<ItemInfoManager>& t) {
     t.Field("infoTemplate", &ItemInfoManager::infoTemplate);

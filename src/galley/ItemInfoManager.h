@@ -1,7 +1,7 @@
 #pragma once
 // Builds the items' information panels on the menu's inventory screen.
-#include "platform/scene/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/scene/Component.h"
 #include "platform/scene/SceneObject.h"
 
 class ItemInfoUIManager;

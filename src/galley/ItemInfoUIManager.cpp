@@ -5,10 +5,10 @@
 #include "galley/GalleySupport.h"
 #include "galley/InventoryManager.h"
 #include "galley/InventoryShopManager.h"
-#include "platform/ui/Button.h"
 #include "platform/core/Debug.h"
-#include "platform/ui/Image.h"
 #include "platform/io/SettingsStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "state/ConstantClass.h"
 

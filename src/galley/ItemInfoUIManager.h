@@ -1,7 +1,7 @@
 #pragma once
 // One item's information panel on the menu's inventory screen, with its purchase button.
-#include "platform/scene/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/scene/Component.h"
 #include "platform/scene/SceneObject.h"
 
 namespace cab {

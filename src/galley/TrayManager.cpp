@@ -1,10 +1,10 @@
 #include "galley/TrayManager.h"
 
 #include "galley/TraySlotUI.h"
-#include "platform/render/Animator.h"
 #include "platform/core/Debug.h"
-#include "platform/scene/SceneObject.h"
 #include "platform/engine/World.h"
+#include "platform/render/Animator.h"
+#include "platform/scene/SceneObject.h"
 #include "progression/LevelManager.h"
 #include "service/PlayerOrderManagement.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The attendant's tray: how many of its slots the queued units take.
-#include "platform/scene/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/scene/Component.h"
 
 class TraySlotUI;
 

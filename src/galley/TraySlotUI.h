@@ -1,7 +1,7 @@
 #pragma once
 // The tray's two labels: slots in use and "/" capacity.
-#include "platform/scene/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/scene/Component.h"
 
 namespace cab {
 class Text;

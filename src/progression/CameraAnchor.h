@@ -3,9 +3,9 @@
 // follow camera's target. The attendant turns to face the way she walks (towards a seat, back to
 // the galley); a target that turned with her would swing the camera sideways into the cabin wall.
 // Following this point the camera stays behind her, looking along the aisle.
-#include "platform/scene/Component.h"
 #include "platform/core/MathTypes.h"
 #include "platform/core/Ref.h"
+#include "platform/scene/Component.h"
 #include "platform/scene/Transform.h"
 
 class CameraAnchor : public cab::Component {

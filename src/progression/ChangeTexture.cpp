@@ -1,11 +1,11 @@
 #include "progression/ChangeTexture.h"
 
 #include "platform/core/Debug.h"
+#include "platform/io/SettingsStore.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/Texture.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/SceneObject.h"
-#include "platform/io/SettingsStore.h"
-#include "platform/render/Texture.h"
 #include "state/SavedKeys.h"
 
 std::string ChangeTexture::TexturePath(int index) {

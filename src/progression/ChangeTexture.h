@@ -3,8 +3,8 @@
 // "SelectedAirline" index becomes the main texture of the `Body` renderer's material.
 #include <string>
 
-#include "platform/scene/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/scene/Component.h"
 
 namespace cab {
 class MeshRenderer;

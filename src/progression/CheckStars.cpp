@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "platform/core/Debug.h"
-#include "platform/ui/Image.h"
-#include "platform/scene/Resources.h"
 #include "platform/io/SettingsStore.h"
+#include "platform/scene/Resources.h"
+#include "platform/ui/Image.h"
 #include "progression/StarsAnimation.h"
 #include "state/SavedKeys.h"
 

@@ -2,8 +2,8 @@
 // Shows a level's saved stars on its button of the selection screen.
 #include <vector>
 
-#include "platform/scene/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/scene/Component.h"
 
 namespace cab {
 class Image;

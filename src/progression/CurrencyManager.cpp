@@ -3,9 +3,9 @@
 #include <charconv>
 #include <string>
 
-#include "platform/ui/Button.h"
 #include "platform/core/Debug.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "progression/PanelActions.h"
 

@@ -2,8 +2,8 @@
 // A shop canvas's amount display and close button.
 #include <vector>
 
-#include "platform/scene/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/scene/Component.h"
 
 namespace cab {
 class SceneObject;

@@ -5,9 +5,9 @@
 // its own scale. Nearer than `closeDistance` (0: never) it shrinks the same way, down to `minScale`
 // times its own scale, so a bubble beside the camera does not cover the screen. A headless run,
 // which draws nothing, leaves the scale alone.
-#include "platform/scene/Component.h"
 #include "platform/core/MathTypes.h"
 #include "platform/core/Ref.h"
+#include "platform/scene/Component.h"
 
 namespace cab {
 class Camera;

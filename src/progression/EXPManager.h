@@ -1,8 +1,8 @@
 #pragma once
 // The player's experience: level, points towards the next level and the points it needs. A
 // persistent manager object; every change made through AddXP is stored at once.
-#include "platform/scene/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/scene/Component.h"
 
 class EXPManager : public cab::Component {
 public:

@@ -1,8 +1,8 @@
 #pragma once
 // Pays coins per served order (by time left on the passenger's clock) and one experience point,
 // and shows the balance and experience in flight and on the result panels.
-#include "platform/scene/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/scene/Component.h"
 
 namespace cab {
 class Text;

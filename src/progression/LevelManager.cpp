@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "platform/io/Application.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Debug.h"
-#include "platform/scene/SceneManager.h"
-#include "platform/scene/SceneObject.h"
-#include "platform/io/SettingsStore.h"
 #include "platform/core/Time.h"
 #include "platform/engine/World.h"
+#include "platform/io/Application.h"
+#include "platform/io/SettingsStore.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/services/Services.h"
 #include "progression/PanelActions.h"
 #include "progression/SmoothFollow.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/scene/Component.h"
 
 namespace cab {
 class SceneObject;

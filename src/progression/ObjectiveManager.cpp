@@ -4,10 +4,10 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Debug.h"
+#include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Text.h"
-#include "platform/core/Time.h"
 #include "progression/LevelManager.h"
 #include "progression/PanelActions.h"
 #include "service/CustomerOrderManager.h"

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
+#include "platform/scene/Component.h"
 #include "progression/LevelObjectives.h"
 
 namespace cab {

@@ -1,8 +1,8 @@
 #pragma once
 // Follow camera: after all other per-frame work, eases the rig's heading and height towards the
 // target's and places it `distance` behind it, looking at it.
-#include "platform/scene/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/scene/Component.h"
 #include "platform/scene/Transform.h"
 
 class SmoothFollow : public cab::Component {

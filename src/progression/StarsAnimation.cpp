@@ -5,10 +5,10 @@
 #define CAB_HAS_REWARDED 1
 #endif
 #include "platform/core/Debug.h"
-#include "platform/ui/Image.h"
+#include "platform/io/SettingsStore.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/SceneObject.h"
-#include "platform/io/SettingsStore.h"
+#include "platform/ui/Image.h"
 #include "progression/PanelActions.h"
 #include "service/PSMeterManagement.h"
 #include "state/ConstantClass.h"

@@ -3,8 +3,8 @@
 // offer that raises a lower rating to three stars.
 #include <vector>
 
-#include "platform/scene/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/scene/Component.h"
 
 namespace cab {
 class SceneObject;

@@ -1,10 +1,10 @@
 #include "service/ActionTrigger.h"
 
 #include "platform/audio/AudioSource.h"
-#include "platform/ui/Button.h"
-#include "platform/physics/Collider.h"
 #include "platform/core/Debug.h"
+#include "platform/physics/Collider.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/ui/Button.h"
 #include "service/CustomerBehavior.h"
 #include "service/UI_Manager_Test.h"
 

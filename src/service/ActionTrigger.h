@@ -2,9 +2,9 @@
 // A trigger volume beside a seat. OrderPlace: the attendant takes the order; OrderReceived: the
 // attendant arrives to serve; JustTrigger: invokes Event. A passenger and its triggers are siblings,
 // the passenger first.
+#include "platform/core/Ref.h"
 #include "platform/scene/BoundEvent.h"
 #include "platform/scene/Component.h"
-#include "platform/core/Ref.h"
 #include "service/TriggerType.h"
 
 namespace cab {

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "platform/physics/Collider.h"
 #include "platform/core/Debug.h"
-#include "platform/input/Input.h"
-#include "platform/scene/SceneObject.h"
 #include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Collider.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 
 void AttendantMover::Start() {

@@ -2,8 +2,8 @@
 // Walks the attendant by the virtual axes "Horizontal" (x) and "Vertical" (z), at `speed` metres per
 // second of game time, kept inside the cabin walls [minBounds, maxBounds] on x and z. The object
 // also carries a Rigidbody and a collider tagged "Player", so the seat triggers see it.
-#include "platform/scene/Component.h"
 #include "platform/core/MathTypes.h"
+#include "platform/scene/Component.h"
 
 class AttendantMover : public cab::Component {
 public:

@@ -5,9 +5,9 @@
 // The passenger works through foodToOrder one order after another; the list advances only on a serve.
 #include <vector>
 
-#include "platform/scene/Component.h"
 #include "platform/core/ListenerList.h"
 #include "platform/core/Ref.h"
+#include "platform/scene/Component.h"
 #include "service/FoodToOrder.h"
 #include "service/OrderType.h"
 #include "service/TimeManager.h"

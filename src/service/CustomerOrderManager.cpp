@@ -3,9 +3,9 @@
 #include <string>
 
 #include "platform/core/Debug.h"
-#include "platform/ui/Image.h"
 #include "platform/core/Random.h"
 #include "platform/render/Sprite.h"
+#include "platform/ui/Image.h"
 #include "service/CustomerBehavior.h"
 #include "state/ConstantClass.h"
 

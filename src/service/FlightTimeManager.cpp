@@ -3,9 +3,9 @@
 #include <string>
 
 #include "platform/core/Debug.h"
+#include "platform/core/Time.h"
 #include "platform/io/SettingsStore.h"
 #include "platform/ui/Text.h"
-#include "platform/core/Time.h"
 #include "progression/LevelManager.h"
 #include "service/PSMeterManagement.h"
 #include "state/ConstantClass.h"

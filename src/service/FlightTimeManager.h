@@ -3,8 +3,8 @@
 // time-out the panic bar decides: above 0.5 fails, otherwise the level completes with 1-3 stars.
 #include <vector>
 
-#include "platform/scene/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/scene/Component.h"
 #include "platform/scene/SceneObject.h"
 #include "service/TimeManager.h"
 

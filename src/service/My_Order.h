@@ -2,8 +2,8 @@
 // A panel row's own countdown in whole seconds, independent of the passenger's clock once created.
 #include <string>
 
-#include "platform/scene/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/scene/Component.h"
 
 namespace cab {
 class Text;

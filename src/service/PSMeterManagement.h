@@ -1,8 +1,8 @@
 #pragma once
 // The satisfaction and panic bars. Serves and expiries move them by Multiplier / TotalObjectiveCount;
 // a full panic bar fails the level at the next update.
-#include "platform/scene/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/scene/Component.h"
 
 namespace cab {
 class Image;

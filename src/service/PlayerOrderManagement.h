@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/scene/Component.h"
 #include "platform/scene/SceneObject.h"
 #include "service/FoodProduct.h"
 

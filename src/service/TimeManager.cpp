@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "platform/core/Debug.h"
-#include "platform/ui/Text.h"
 #include "platform/core/Time.h"
+#include "platform/ui/Text.h"
 
 void TimeManager::Reflect(cab::TypeBuilder<TimeManager>& t) {
     t.Field("DisplayGameTimetxt", &TimeManager::DisplayGameTimetxt);

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "platform/core/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
-#include "platform/core/Time.h"
 
 void UI_Manager_Test::Reflect(cab::TypeBuilder<UI_Manager_Test>& t) {
     t.Field("Serve", &UI_Manager_Test::Serve);

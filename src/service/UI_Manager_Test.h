@@ -1,8 +1,8 @@
 #pragma once
 // The serve button, the two order counters (called but not taken; taken but not served) and the
 // delayed reveal of the movement controls.
-#include "platform/scene/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/scene/Component.h"
 #include "platform/scene/SceneObject.h"
 
 namespace cab {

@@ -2,8 +2,8 @@
 // The on-screen order list: one line per taken order, in the order taken.
 #include <vector>
 
-#include "platform/scene/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/scene/Component.h"
 #include "platform/scene/SceneObject.h"
 
 class UiReference : public cab::Component {

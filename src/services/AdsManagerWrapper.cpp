@@ -4,11 +4,11 @@
 #include <optional>
 
 #include "platform/core/Debug.h"
-#include "platform/scene/SceneObject.h"
-#include "platform/io/SettingsStore.h"
-#include "platform/ui/Text.h"
 #include "platform/engine/World.h"
+#include "platform/io/SettingsStore.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/services/Services.h"
+#include "platform/ui/Text.h"
 #include "services/FbAnalytics.h"
 #include "state/SavedKeys.h"
 

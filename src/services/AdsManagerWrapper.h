@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/Component.h"
 #include "platform/core/Ref.h"
-#include "platform/ui/Text.h"
+#include "platform/scene/Component.h"
 #include "platform/services/AdMediation.h"
 #include "platform/services/GameAnalytics.h"
+#include "platform/ui/Text.h"
 #include "services/DateTimeUtc.h"
 #include "services/ServiceInbox.h"
 

@@ -3,9 +3,9 @@
 // only an empty value is remarked on.
 #include <string>
 
+#include "platform/core/Ref.h"
 #include "platform/scene/BoundEvent.h"
 #include "platform/scene/Component.h"
-#include "platform/core/Ref.h"
 
 class Analytics_Handler : public cab::Component {
 public:

@@ -1,8 +1,8 @@
 #include "services/FbAnalytics.h"
 
 #include "platform/core/Debug.h"
-#include "platform/scene/SceneObject.h"
 #include "platform/engine/World.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/services/Services.h"
 #include "services/RemoteValues.h"
 

@@ -5,8 +5,8 @@
 // dropped, never queued.
 #include <string>
 
-#include "platform/scene/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/scene/Component.h"
 #include "platform/services/EventAnalytics.h"
 #include "platform/services/PushMessaging.h"
 #include "services/ServiceInbox.h"

@@ -1,8 +1,8 @@
 #pragma once
 // Requests an ad when its object is shown: an interstitial, or the MREC at the bottom left (which
 // goes again when the object is hidden).
-#include "platform/scene/Component.h"
 #include "platform/core/TypeDesc.h"
+#include "platform/scene/Component.h"
 
 enum class AdType { RectBanner = 0, Int = 1 };
 CAB_ENUM(AdType, RectBanner = 0, Int = 1)

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "platform/core/Debug.h"
-#include "platform/scene/SceneObject.h"
 #include "platform/engine/World.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/services/Services.h"
 
 using cab::services::FetchFailureReason;

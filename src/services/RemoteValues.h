@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/scene/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/scene/Component.h"
 #include "platform/services/RemoteConfig.h"
 #include "services/DateTimeUtc.h"
 #include "services/ServiceInbox.h"

@@ -1,7 +1,7 @@
 #include "services/ServiceBootstrap.h"
 
-#include "platform/scene/SceneObject.h"
 #include "platform/engine/World.h"
+#include "platform/scene/SceneObject.h"
 #include "services/AdsManagerWrapper.h"
 #include "services/FbAnalytics.h"
 #include "services/RemoteValues.h"

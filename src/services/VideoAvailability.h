@@ -1,7 +1,7 @@
 #pragma once
 // Shown: one of two panels, by whether a rewarded video is ready now (not refreshed later).
-#include "platform/scene/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/scene/Component.h"
 #include "platform/scene/SceneObject.h"
 
 class VideoAvailability : public cab::Component {

@@ -2,8 +2,8 @@
 // The rewarded-video offer of the selection screen: a level-up (1) or an airline unlock (2).
 #include <string>
 
-#include "platform/scene/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/scene/Component.h"
 #include "platform/scene/SceneObject.h"
 
 class VideoHandler : public cab::Component {

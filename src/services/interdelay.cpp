@@ -1,8 +1,8 @@
 #include "services/interdelay.h"
 
-#include "platform/ui/Button.h"
 #include "platform/core/Debug.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/ui/Button.h"
 #include "services/AdsManagerWrapper.h"
 #include "services/PlacementSupport.h"
 

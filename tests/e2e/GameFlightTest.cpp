@@ -237,7 +237,8 @@ TEST_F(GameFlight, NextFlightBoardsLevel1ThroughTheMenu) {
     Play(*game, "start_flight");
     EXPECT_FALSE(Active(*game, "Levels/Level0"));
     EXPECT_NEAR(FlightTimeLeft(*game), 165, 1);
-    EXPECT_EQ(Field(*game, "Managers/Meter", "PSMeterManagement", "TotalObjectiveCount"), 5);  // level 1 counts five serves
+    EXPECT_EQ(Field(*game, "Managers/Meter", "PSMeterManagement", "TotalObjectiveCount"),
+              5);  // level 1 counts five serves
     Play(*game, "take_order");
     Play(*game, "serve_order");
     EXPECT_EQ(game->Quit(), 0);

@@ -5,12 +5,12 @@
 
 #include <memory>
 
+#include "platform/LogCapture.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/EngineTypes.h"
-#include "platform/LogCapture.h"
-#include "platform/scene/SceneObject.h"
 #include "platform/engine/World.h"
+#include "platform/scene/SceneObject.h"
 
 namespace {
 

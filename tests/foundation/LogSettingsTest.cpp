@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "foundation/Logger.h"
+#include "platform/LogCapture.h"
+#include "platform/engine/EngineTypes.h"
+#include "platform/engine/World.h"
+#include "platform/input/Input.h"
 #include "platform/io/Application.h"
 #include "platform/io/DataFolder.h"
-#include "platform/engine/EngineTypes.h"
 #include "platform/ui/ImmediateGui.h"
-#include "platform/input/Input.h"
-#include "platform/LogCapture.h"
-#include "platform/engine/World.h"
 
 namespace {
 

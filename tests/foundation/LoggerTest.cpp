@@ -5,8 +5,8 @@
 #include <regex>
 
 #include "foundation/XDebug.h"
-#include "platform/io/DataFolder.h"
 #include "platform/LogCapture.h"
+#include "platform/io/DataFolder.h"
 
 namespace {
 

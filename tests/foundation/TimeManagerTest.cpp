@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "foundation/FoundationTypes.h"
-#include "platform/engine/EngineTypes.h"
 #include "platform/LogCapture.h"
-#include "platform/ui/Text.h"
+#include "platform/engine/EngineTypes.h"
 #include "platform/engine/World.h"
+#include "platform/ui/Text.h"
 
 namespace {
 

@@ -48,7 +48,8 @@ TEST(BuiltinMeshes, FarTwinsAreLighterSoundGeometryInTheSameBounds) {
     EXPECT_GT(twins, 0);
     const MeshData* passenger = FindBuiltinMesh("Character/Passenger0");
     ASSERT_NE(passenger, nullptr);
-    EXPECT_NE(FindBuiltinMesh("Character/Passenger0", Detail::Far), passenger) << "the many passengers need one";
+    EXPECT_NE(FindBuiltinMesh("Character/Passenger0", Detail::Far), passenger)
+        << "the many passengers need one";
     EXPECT_EQ(FindBuiltinMesh("No/Such", Detail::Far), nullptr);
 }
 

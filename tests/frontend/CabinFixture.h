@@ -6,15 +6,15 @@
 #include <memory>
 #include <string>
 
-#include "platform/ui/Button.h"
+#include "platform/engine/World.h"
 #include "platform/render/Camera.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/Image.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "platform/engine/World.h"
 
 namespace cab::testing {
 

@@ -3,12 +3,12 @@
 
 #include "frontend/UiPointer.h"
 #include "frontend/VirtualControls.h"
-#include "platform/ui/Button.h"
 #include "platform/engine/EngineTypes.h"
+#include "platform/engine/World.h"
 #include "platform/input/Input.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
-#include "platform/engine/World.h"
 
 namespace cab::frontend {
 namespace {

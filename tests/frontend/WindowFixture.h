@@ -9,11 +9,11 @@
 
 #include "frontend/Frontend.h"
 #include "frontend/Window.h"
-#include "platform/engine/EngineTypes.h"
-#include "platform/ui/ImmediateGui.h"
-#include "platform/input/Input.h"
 #include "platform/core/Time.h"
+#include "platform/engine/EngineTypes.h"
 #include "platform/engine/World.h"
+#include "platform/input/Input.h"
+#include "platform/ui/ImmediateGui.h"
 
 namespace cab::testing {
 

@@ -5,8 +5,8 @@
 #include "CabinFixture.h"
 #include "WindowFixture.h"
 #include "frontend/Window.h"
-#include "platform/ui/Button.h"
 #include "platform/input/Input.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 
 namespace cab::testing {

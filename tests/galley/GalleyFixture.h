@@ -12,9 +12,9 @@
 #include "galley/InventoryItemList.h"
 #include "galley/InventoryManager.h"
 #include "galley/XMLSAVESYSTEM.h"
+#include "platform/engine/World.h"
 #include "platform/io/DataFolder.h"
 #include "platform/io/SettingsStore.h"
-#include "platform/engine/World.h"
 
 namespace galleytest {
 

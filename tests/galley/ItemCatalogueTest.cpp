@@ -7,8 +7,8 @@
 #include "galley/GalleyTypes.h"
 #include "galley/InventoryItemIconsList.h"
 #include "galley/InventoryItemList.h"
-#include "platform/scene/Resources.h"
 #include "platform/render/Sprite.h"
+#include "platform/scene/Resources.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <string>
 
 #include "platform/core/ClassInfo.h"
+#include "platform/core/Time.h"
 #include "platform/engine/EngineTypes.h"
-#include "platform/ui/ImmediateGui.h"
+#include "platform/engine/World.h"
 #include "platform/input/Input.h"
 #include "platform/scene/SceneObject.h"
-#include "platform/core/Time.h"
-#include "platform/engine/World.h"
+#include "platform/ui/ImmediateGui.h"
 
 namespace cab {
 

@@ -10,7 +10,7 @@
 namespace cab {
 
 class LogCapture {
-  public:
+public:
     struct Line {
         LogLevel level;
         std::string text;
@@ -44,7 +44,7 @@ class LogCapture {
         return std::count_if(lines.begin(), lines.end(), [&](const Line& l) { return l.level == level; });
     }
 
-  private:
+private:
     mutable std::mutex mutex_;
     std::vector<Line> lines_;
     int handle_;

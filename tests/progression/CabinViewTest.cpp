@@ -5,11 +5,11 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "ProgressionFixture.h"
-#include "platform/render/Camera.h"
 #include "platform/LogCapture.h"
+#include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/scene/Resources.h"
 #include "platform/render/Texture.h"
+#include "platform/scene/Resources.h"
 #include "progression/CameraAnchor.h"
 #include "progression/ChangeTexture.h"
 #include "progression/DistanceScale.h"

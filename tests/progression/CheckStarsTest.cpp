@@ -1,9 +1,9 @@
 #include "progression/CheckStars.h"
 
 #include "ProgressionFixture.h"
-#include "platform/ui/Image.h"
-#include "platform/scene/Resources.h"
 #include "platform/render/Sprite.h"
+#include "platform/scene/Resources.h"
+#include "platform/ui/Image.h"
 #include "progression/StarsAnimation.h"
 #include "state/SavedKeys.h"
 

@@ -1,8 +1,8 @@
 #include "progression/CurrencyManager.h"
 
 #include "ProgressionFixture.h"
-#include "platform/ui/Button.h"
 #include "platform/LogCapture.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
 namespace {

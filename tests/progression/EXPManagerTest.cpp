@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/LogCapture.h"
-#include "platform/io/SettingsStore.h"
 #include "platform/engine/World.h"
+#include "platform/io/SettingsStore.h"
 #include "state/SavedKeys.h"
 
 namespace {
@@ -144,7 +144,8 @@ TEST_F(EXPManagerTest, DamagedStoreKeepsTheSceneValuesOfMissingKeysAndSaysSo) {
     EXPECT_EQ(m->CurrentXP, 2);
     EXPECT_EQ(m->MaxLevelCap, 40);
     EXPECT_EQ(m->LevelUpXP, 10);
-    EXPECT_EQ(log.Find(cab::LogLevel::Error, "missing XPManager_MaxLevelCap, XPManager_LevelUpXP").size(), 1u);
+    EXPECT_EQ(log.Find(cab::LogLevel::Error, "missing XPManager_MaxLevelCap, XPManager_LevelUpXP").size(),
+              1u);
     EXPECT_EQ(Stored(SavedKeys::XPManager_LevelUpXP), 10) << "written back";
     m->AddXP(1);
     EXPECT_EQ(m->CurrentLevel, 6);

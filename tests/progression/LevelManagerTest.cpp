@@ -7,9 +7,9 @@
 
 #include "ProgressionFixture.h"
 #include "foundation/FoundationTypes.h"
-#include "platform/io/Application.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/LogCapture.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/io/Application.h"
 #include "platform/render/OrbitCamera.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/services/Services.h"

@@ -1,8 +1,8 @@
 #include "progression/ObjectiveManager.h"
 
 #include "ProgressionFixture.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/LogCapture.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/ui/Text.h"
 #include "progression/LevelManager.h"
 #include "progression/ProgressionTypes.h"

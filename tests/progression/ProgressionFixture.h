@@ -5,12 +5,12 @@
 
 #include <string>
 
-#include "platform/engine/EngineTypes.h"
-#include "platform/input/Input.h"
-#include "platform/scene/SceneObject.h"
-#include "platform/io/SettingsStore.h"
 #include "platform/core/Time.h"
+#include "platform/engine/EngineTypes.h"
 #include "platform/engine/World.h"
+#include "platform/input/Input.h"
+#include "platform/io/SettingsStore.h"
+#include "platform/scene/SceneObject.h"
 #include "progression/EXPManager.h"
 #include "progression/Game_Reward.h"
 #include "state/ConstantClass.h"

@@ -1,9 +1,9 @@
 #include "progression/StarsAnimation.h"
 
 #include "ProgressionFixture.h"
-#include "platform/ui/Image.h"
-#include "platform/scene/Resources.h"
 #include "platform/render/Sprite.h"
+#include "platform/scene/Resources.h"
+#include "platform/ui/Image.h"
 #include "progression/ProgressionTypes.h"
 #include "service/PSMeterManagement.h"
 #include "service/ServiceTypes.h"

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "ServiceWorld.h"
-#include "platform/input/Input.h"
 #include "platform/LogCapture.h"
+#include "platform/input/Input.h"
 #include "service/AttendantMover.h"
 
 namespace servicetest {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "ServicesWorld.h"
-#include "platform/ui/Button.h"
 #include "platform/LogCapture.h"
+#include "platform/ui/Button.h"
 #include "services/BannerDummyBar.h"
 #include "services/OnEventAd.h"
 #include "services/RectAdHAndler.h"

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/EngineTypes.h"
-#include "platform/scene/SceneObject.h"
-#include "platform/io/SettingsStore.h"
 #include "platform/core/Time.h"
+#include "platform/engine/EngineTypes.h"
 #include "platform/engine/World.h"
+#include "platform/io/SettingsStore.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/services/ServiceTestSupport.h"
 #include "platform/services/Services.h"
 #include "services/AdsManagerWrapper.h"

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "platform/core/Asset.h"
+#include "platform/engine/World.h"
 #include "platform/scene/BoundEvent.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
-#include "platform/engine/World.h"
 
 namespace scene_test {
 

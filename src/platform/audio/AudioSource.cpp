@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "platform/core/Debug.h"
-#include "platform/scene/SceneObject.h"
 #include "platform/core/Time.h"
+#include "platform/scene/SceneObject.h"
 
 namespace cab {
 

@@ -4,9 +4,9 @@
 // covers one-shots still sounding. A muted source keeps playing silently. Deactivating the object
 // stops it; activating it again plays with playOnAwake. Field changes (volume, mute, ...) reach the
 // back end at the end of the tick.
-#include "platform/core/Asset.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/core/Asset.h"
 #include "platform/scene/Component.h"
 
 namespace cab {

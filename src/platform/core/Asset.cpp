@@ -9,7 +9,9 @@ AssetLoader& Loader() {
 }
 }  // namespace
 
-void SetAssetLoader(AssetLoader loader) { Loader() = std::move(loader); }
+void SetAssetLoader(AssetLoader loader) {
+    Loader() = std::move(loader);
+}
 
 std::shared_ptr<const Asset> LoadAssetByType(const std::type_info& type, std::string_view path,
                                              std::string& error) {

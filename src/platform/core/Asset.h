@@ -18,8 +18,8 @@ public:
 template <class T>
 using AssetRef = std::shared_ptr<const T>;
 
-using AssetLoader =
-    std::function<std::shared_ptr<const Asset>(const std::type_info&, std::string_view path, std::string& error)>;
+using AssetLoader = std::function<std::shared_ptr<const Asset>(const std::type_info&, std::string_view path,
+                                                               std::string& error)>;
 
 void SetAssetLoader(AssetLoader loader);
 // nullptr with `error` set when the path names nothing of that type.

@@ -65,8 +65,12 @@ void ClassInfo::AddToRegistry(const ClassInfo* c) {
     if (!inserted && it->second != c) Debug::LogError("two types are registered under the name " + c->name);
 }
 
-bool ClassIsA(const ClassInfo& c, const ClassInfo& base) { return c.IsA(base); }
-const ClassInfo& ClassOfObject(const Object& o) { return o.GetClass(); }
+bool ClassIsA(const ClassInfo& c, const ClassInfo& base) {
+    return c.IsA(base);
+}
+const ClassInfo& ClassOfObject(const Object& o) {
+    return o.GetClass();
+}
 
 std::string ReflectError::Pointer() const {
     std::string p;
@@ -87,7 +91,8 @@ std::string ReflectError::Pointer() const {
 void ThrowTypeError(const Json& j, std::string_view expected) {
     std::string shown = j.dump();
     if (shown.size() > 40) shown = shown.substr(0, 37) + "...";
-    throw ReflectError("expected " + std::string(expected) + ", found " + std::string(j.type_name()) + " " + shown);
+    throw ReflectError("expected " + std::string(expected) + ", found " + std::string(j.type_name()) + " " +
+                       shown);
 }
 
 namespace {

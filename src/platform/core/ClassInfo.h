@@ -296,7 +296,7 @@ const ClassInfo& ClassOf() {
         if constexpr (!std::is_void_v<typename T::ReflectBase>) c->base = &ClassOf<typename T::ReflectBase>();
         c->AssignBit();
         c->isObject = std::is_base_of_v<Object, T>;
-        if constexpr (requires(ClassInfo& ci) { T::CabComponentTraits(ci); }) T::CabComponentTraits(*c);
+        if constexpr (requires(ClassInfo & ci) { T::CabComponentTraits(ci); }) T::CabComponentTraits(*c);
         TypeBuilder<T> builder(*c);
         T::Reflect(builder);
         ClassInfo::AddToRegistry(c);
@@ -350,16 +350,22 @@ Member RecordDesc<T>::Child(void* p, std::string_view key) const {
 }  // namespace cab
 
 // Declares a plain record's reflection; the block that follows lists its fields.
-#define CAB_RECORD(Self)                                                            \
-public:                                                                             \
-    using ReflectBase = void;                                                       \
-    static constexpr std::string_view StaticTypeName() { return #Self; }            \
+#define CAB_RECORD(Self)                                 \
+public:                                                  \
+    using ReflectBase = void;                            \
+    static constexpr std::string_view StaticTypeName() { \
+        return #Self;                                    \
+    }                                                    \
     static void Reflect([[maybe_unused]] ::cab::TypeBuilder<Self>& t)
 
 // Declares a scene object class's reflection (used by the engine's own SceneObject).
-#define CAB_OBJECT(Self, Base)                                                        \
-public:                                                                               \
-    using ReflectBase = Base;                                                         \
-    static constexpr std::string_view StaticTypeName() { return #Self; }              \
-    const ::cab::ClassInfo& GetClass() const override { return ::cab::ClassOf<Self>(); } \
+#define CAB_OBJECT(Self, Base)                           \
+public:                                                  \
+    using ReflectBase = Base;                            \
+    static constexpr std::string_view StaticTypeName() { \
+        return #Self;                                    \
+    }                                                    \
+    const ::cab::ClassInfo& GetClass() const override {  \
+        return ::cab::ClassOf<Self>();                   \
+    }                                                    \
     static void Reflect([[maybe_unused]] ::cab::TypeBuilder<Self>& t)

@@ -11,7 +11,9 @@ std::shared_ptr<Clock>& Installed() {
 }
 }  // namespace
 
-Clock& Clock::Get() { return *Installed(); }
+Clock& Clock::Get() {
+    return *Installed();
+}
 
 void Clock::Set(std::shared_ptr<Clock> clock) {
     Installed() = clock ? std::move(clock) : std::make_shared<SystemClock>();

@@ -13,7 +13,7 @@ namespace cab {
 enum class LogLevel { Info, Warning, Error };
 
 class Debug {
-  public:
+public:
     using Listener = std::function<void(LogLevel, const std::string&)>;
 
     static void Log(std::string_view text);

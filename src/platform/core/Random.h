@@ -7,7 +7,7 @@
 namespace cab {
 
 class Random {
-  public:
+public:
     // Uniform in [minInclusive, maxExclusive); minInclusive when maxExclusive <= minInclusive.
     static int Range(int minInclusive, int maxExclusive);
     // Uniform in [minInclusive, maxInclusive] (either order); minInclusive when a bound is not finite.

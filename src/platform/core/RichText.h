@@ -7,7 +7,7 @@
 namespace cab {
 
 class RichText {
-  public:
+public:
     // The text without its markup. Anything that is not a known tag ("a < b", "<MANAGER>") stays.
     static std::string Strip(std::string_view text);
     // The text with its markup turned into ANSI escape codes, reset at the end when styled.

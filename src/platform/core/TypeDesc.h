@@ -226,16 +226,18 @@ public:
 // Declares an enum's value names, next to the enum, in the enum's namespace:
 //   enum class Category { Food, Drink, Snack };
 //   CAB_ENUM(Category, Food, Drink, Snack)
-#define CAB_ENUM(E, ...)                                                                     \
-    inline const std::vector<std::string>& CabEnumNames(E*) {                                \
-        static const std::vector<std::string> names = ::cab::SplitEnumNames(#__VA_ARGS__);   \
-        return names;                                                                        \
-    }                                                                                        \
-    inline const std::vector<int>& CabEnumValues(E*) {                                       \
-        static const std::vector<int> values = ::cab::SplitEnumValues(#__VA_ARGS__);         \
-        return values;                                                                       \
-    }                                                                                        \
-    inline const char* CabEnumTypeName(E*) { return #E; }
+#define CAB_ENUM(E, ...)                                                                   \
+    inline const std::vector<std::string>& CabEnumNames(E*) {                              \
+        static const std::vector<std::string> names = ::cab::SplitEnumNames(#__VA_ARGS__); \
+        return names;                                                                      \
+    }                                                                                      \
+    inline const std::vector<int>& CabEnumValues(E*) {                                     \
+        static const std::vector<int> values = ::cab::SplitEnumValues(#__VA_ARGS__);       \
+        return values;                                                                     \
+    }                                                                                      \
+    inline const char* CabEnumTypeName(E*) {                                               \
+        return #E;                                                                         \
+    }
 
 template <class E>
 class EnumDesc final : public TypeDesc {
@@ -284,7 +286,8 @@ public:
         return a;
     }
     void FromJson(void* p, const Json& j, ReadContext*) const override {
-        if (!j.is_array() || j.size() != N) ThrowTypeError(j, "an array of " + std::to_string(N) + " numbers");
+        if (!j.is_array() || j.size() != N)
+            ThrowTypeError(j, "an array of " + std::to_string(N) + " numbers");
         float read[N];
         for (int i = 0; i < N; ++i) {
             bool ok = j[i].is_number() && std::fabs(j[i].get<double>()) <= std::numeric_limits<float>::max();
@@ -410,8 +413,10 @@ public:
         }
         if (!j.is_string()) ThrowTypeError(j, "an asset path");
         std::string error;
-        auto loaded = std::dynamic_pointer_cast<const T>(LoadAssetByType(typeid(T), j.get<std::string>(), error));
-        if (!loaded) throw ReflectError("cannot load " + name + " \"" + j.get<std::string>() + "\": " + error);
+        auto loaded =
+            std::dynamic_pointer_cast<const T>(LoadAssetByType(typeid(T), j.get<std::string>(), error));
+        if (!loaded)
+            throw ReflectError("cannot load " + name + " \"" + j.get<std::string>() + "\": " + error);
         a = std::move(loaded);
     }
     void Copy(void* dst, const void* src, const CloneMap*) const override {
@@ -447,7 +452,8 @@ const TypeDesc& TypeOf() {
     } else if constexpr (std::is_same_v<T, bool>) {
         static const ScalarDesc<bool> d(TypeKind::Bool, "bool");
         return d;
-    } else if constexpr (std::is_same_v<T, int> || std::is_same_v<T, int64_t> || std::is_same_v<T, uint32_t>) {
+    } else if constexpr (std::is_same_v<T, int> || std::is_same_v<T, int64_t> ||
+                         std::is_same_v<T, uint32_t>) {
         static const ScalarDesc<T> d(TypeKind::Int, "int");
         return d;
     } else if constexpr (std::is_same_v<T, float>) {
@@ -490,7 +496,8 @@ const TypeDesc& TypeOf() {
         static const AssetDesc<typename IsAssetRef<T>::Target> d;
         return d;
     } else {
-        static_assert(requires { T::Reflect; }, "this field type has no descriptor; declare it with CAB_RECORD");
+        static_assert(
+            requires { T::Reflect; }, "this field type has no descriptor; declare it with CAB_RECORD");
         static const RecordDesc<T> d;
         return d;
     }

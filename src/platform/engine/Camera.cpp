@@ -4,8 +4,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/input/Input.h"
 #include "platform/engine/World.h"
+#include "platform/input/Input.h"
 
 namespace cab {
 

@@ -4,13 +4,17 @@
 #include <cmath>
 
 #include "platform/core/SameBits.h"
-#include "platform/scene/SceneObject.h"
 #include "platform/engine/World.h"
+#include "platform/scene/SceneObject.h"
 
 namespace cab {
 
-void Collider::OnEnable() { World::Current().triggers().Register(*this); }
-void Collider::OnDisable() { World::Current().triggers().Unregister(*this); }
+void Collider::OnEnable() {
+    World::Current().triggers().Register(*this);
+}
+void Collider::OnDisable() {
+    World::Current().triggers().Unregister(*this);
+}
 
 void Collider::RefreshBounds() {
     // Seats and their triggers stand still: their boxes are made again only when they move.
@@ -33,7 +37,9 @@ void BoxCollider::WriteBounds(Bounds& out) const {
     transform().WorldBox(center, size * 0.5f, out.min, out.max);
 }
 
-Vector3 SphereCollider::worldCenter() const { return transform().TransformPoint(center); }
+Vector3 SphereCollider::worldCenter() const {
+    return transform().TransformPoint(center);
+}
 
 float SphereCollider::worldRadius() const {
     Vector3 s = glm::abs(transform().lossyScale());
@@ -61,7 +67,11 @@ bool SphereCollider::Overlaps(const Collider& other) const {
     return glm::dot(d, d) <= r * r;
 }
 
-void Rigidbody::OnEnable() { World::Current().triggers().MarkBodiesDirty(); }
-void Rigidbody::OnDisable() { World::Current().triggers().MarkBodiesDirty(); }
+void Rigidbody::OnEnable() {
+    World::Current().triggers().MarkBodiesDirty();
+}
+void Rigidbody::OnDisable() {
+    World::Current().triggers().MarkBodiesDirty();
+}
 
 }  // namespace cab

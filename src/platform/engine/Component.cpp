@@ -1,8 +1,8 @@
 #include "platform/scene/Component.h"
 
 #include "platform/core/Debug.h"
-#include "platform/scene/SceneObject.h"
 #include "platform/engine/World.h"
+#include "platform/scene/SceneObject.h"
 
 namespace cab {
 
@@ -10,8 +10,12 @@ void Component::Reflect(TypeBuilder<Component>& t) {
     t.Property("enabled", &Component::IsEnabled, &Component::SetEnabled);
 }
 
-const std::string& Component::tag() const { return owner_->tag; }
-bool Component::CompareTag(std::string_view t) const { return owner_->tag == t; }
+const std::string& Component::tag() const {
+    return owner_->tag;
+}
+bool Component::CompareTag(std::string_view t) const {
+    return owner_->tag == t;
+}
 
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
@@ -19,7 +23,9 @@ void Component::SetEnabled(bool on) {
     if (World* w = World::TryCurrent()) w->OnEnabledChanged(*this);
 }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && owner_ && owner_->activeInHierarchy();
+}
 
 void Component::Invoke(std::string_view method, float delay) {
     World::Current().scheduler().Invoke(*this, method, delay, -1.0);
@@ -34,12 +40,16 @@ void Component::InvokeRepeating(std::string_view method, float firstDelay, float
     World::Current().scheduler().Invoke(*this, method, firstDelay, period);
 }
 
-void Component::CancelInvoke() { World::Current().scheduler().Cancel(*this, {}); }
+void Component::CancelInvoke() {
+    World::Current().scheduler().Cancel(*this, {});
+}
 void Component::CancelInvoke(std::string_view method) {
     if (method.empty()) return;
     World::Current().scheduler().Cancel(*this, method);
 }
-bool Component::IsInvoking() const { return World::Current().scheduler().IsInvoking(*this, {}); }
+bool Component::IsInvoking() const {
+    return World::Current().scheduler().IsInvoking(*this, {});
+}
 bool Component::IsInvoking(std::string_view method) const {
     return !method.empty() && World::Current().scheduler().IsInvoking(*this, method);
 }
@@ -56,7 +66,11 @@ RoutineHandle Component::StartCoroutine(Routine routine) {
     return world.scheduler().Start(*this, std::move(routine));
 }
 
-void Component::StopCoroutine(RoutineHandle handle) { World::Current().scheduler().Stop(handle); }
-void Component::StopAllCoroutines() { World::Current().scheduler().StopAll(*this); }
+void Component::StopCoroutine(RoutineHandle handle) {
+    World::Current().scheduler().Stop(handle);
+}
+void Component::StopAllCoroutines() {
+    World::Current().scheduler().StopAll(*this);
+}
 
 }  // namespace cab

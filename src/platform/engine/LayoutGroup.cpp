@@ -4,11 +4,11 @@
 #include <cmath>
 #include <cstddef>
 
+#include "platform/core/SameBits.h"
+#include "platform/engine/World.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/core/SameBits.h"
-#include "platform/scene/SceneObject.h"
-#include "platform/engine/World.h"
 
 namespace cab {
 

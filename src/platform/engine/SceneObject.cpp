@@ -84,7 +84,8 @@ void SceneObject::SendMessage(std::string_view method, const MethodArg& arg) {
             Debug::LogError("SendMessage " + std::string(method) + " to " + Path() + " failed: " + e.what());
         }
     }
-    if (!received) Debug::LogError("SendMessage " + std::string(method) + " has no receiver on " + Path() + "!");
+    if (!received)
+        Debug::LogError("SendMessage " + std::string(method) + " has no receiver on " + Path() + "!");
 }
 
 std::string SceneObject::Path() const {
@@ -111,7 +112,8 @@ std::string SceneObject::Path() const {
 
 Json ReferenceToJson(Object* target) {
     if (!target) return nullptr;
-    if (auto* o = dynamic_cast<SceneObject*>(target)) return Json{{"path", o->Path()}, {"component", nullptr}};
+    if (auto* o = dynamic_cast<SceneObject*>(target))
+        return Json{{"path", o->Path()}, {"component", nullptr}};
     if (auto* c = dynamic_cast<Component*>(target))
         return Json{{"path", c->gameObject().Path()}, {"component", c->GetClass().name}};
     return nullptr;

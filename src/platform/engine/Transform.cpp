@@ -10,8 +10,8 @@
 
 #include "platform/core/Debug.h"
 #include "platform/core/SameBits.h"
-#include "platform/scene/SceneObject.h"
 #include "platform/engine/World.h"
+#include "platform/scene/SceneObject.h"
 
 namespace cab {
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <exception>
 
-#include "platform/physics/Collider.h"
 #include "platform/core/Debug.h"
-#include "platform/ui/ImmediateGui.h"
-#include "platform/input/Input.h"
 #include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Collider.h"
+#include "platform/ui/ImmediateGui.h"
 
 namespace cab {
 
@@ -36,7 +36,8 @@ std::vector<size_t> ScenePlace(const SceneObject& o, const std::vector<Transform
 }  // namespace
 
 World::World() {
-    if (g_current) Debug::LogError("a second World was created while one exists; the newer one is now current");
+    if (g_current)
+        Debug::LogError("a second World was created while one exists; the newer one is now current");
     g_current = this;
     Time::Reset();
     // Keep the per-tick lists' memory so a steady-state tick allocates nothing.
@@ -65,7 +66,9 @@ World& World::Current() {
     return *g_current;
 }
 
-World* World::TryCurrent() { return g_current; }
+World* World::TryCurrent() {
+    return g_current;
+}
 
 SceneObject* World::CreateObject(std::string name, Transform* parent) {
     auto owned = std::make_unique<SceneObject>(std::move(name));
@@ -247,7 +250,9 @@ std::vector<SceneObject*> World::FindAllWithComponent(const ClassInfo& type, boo
 
 // ---- batches -------------------------------------------------------------------------------------
 
-void World::BeginBatch() { ++batchDepth_; }
+void World::BeginBatch() {
+    ++batchDepth_;
+}
 
 void World::EndBatch() {
     if (batchDepth_ == 0) return;
@@ -294,7 +299,8 @@ void World::AbortBatch() {
 // ---- lifecycle -----------------------------------------------------------------------------------
 
 void World::ReportFailure(const char* what, Component& c, const std::exception& e) {
-    Debug::LogError(std::string(what) + " of " + c.GetClass().name + " on " + c.owner_->Path() + " failed: " + e.what());
+    Debug::LogError(std::string(what) + " of " + c.GetClass().name + " on " + c.owner_->Path() +
+                    " failed: " + e.what());
 }
 
 void World::CallSafely(const char* what, Component& c, void (Component::*fn)()) {

@@ -33,9 +33,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/scene/Scheduler.h"
-#include "platform/scene/SceneObject.h"
 #include "platform/physics/TriggerSystem.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Scheduler.h"
 
 namespace cab {
 
@@ -175,7 +175,11 @@ private:
 inline SceneObject* Instantiate(const SceneObject& original, Transform* parent = nullptr) {
     return World::Current().Instantiate(original, parent);
 }
-inline void Destroy(Object* target) { World::Current().Destroy(target); }
-inline void DontDestroyOnLoad(SceneObject* o) { World::Current().DontDestroyOnLoad(o); }
+inline void Destroy(Object* target) {
+    World::Current().Destroy(target);
+}
+inline void DontDestroyOnLoad(SceneObject* o) {
+    World::Current().DontDestroyOnLoad(o);
+}
 
 }  // namespace cab

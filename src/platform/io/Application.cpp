@@ -19,8 +19,8 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/io/DataFolder.h"
 #include "platform/core/Debug.h"
+#include "platform/io/DataFolder.h"
 
 extern char** environ;
 

@@ -8,7 +8,7 @@
 namespace cab {
 
 class Application {
-  public:
+public:
     using UrlOpener = std::function<bool(const std::string& url)>;
 
     // Opens an https:, http:, mailto: or file: URL with the desktop's handler. Any other scheme,

@@ -12,9 +12,9 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/io/DataFolder.h"
 #include "platform/core/EventStream.h"
 #include "platform/core/RichText.h"
+#include "platform/io/DataFolder.h"
 
 namespace cab {
 
@@ -25,10 +25,10 @@ constexpr const char* kRunLogName = "run.log";
 // Writes to stderr, turning rich text into colour on a terminal and dropping the tags elsewhere,
 // so that redirected output and CI logs stay readable.
 class ConsoleSink final : public spdlog::sinks::base_sink<std::mutex> {
-  public:
+public:
     ConsoleSink() : colour_(WantsColour()) {}
 
-  protected:
+protected:
     void sink_it_(const spdlog::details::log_msg& msg) override {
         std::string_view payload(msg.payload.data(), msg.payload.size());
         std::string shown = colour_ ? RichText::ToAnsi(payload) : RichText::Strip(payload);
@@ -40,7 +40,7 @@ class ConsoleSink final : public spdlog::sinks::base_sink<std::mutex> {
     }
     void flush_() override { std::fflush(stderr); }
 
-  private:
+private:
     static bool WantsColour() {
         if (!::isatty(STDERR_FILENO) || std::getenv("NO_COLOR")) return false;
         const char* term = std::getenv("TERM");

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "platform/core/Clock.h"
-#include "platform/io/DataFolder.h"
 #include "platform/core/Debug.h"
+#include "platform/io/DataFolder.h"
 
 namespace cab {
 
@@ -73,7 +73,7 @@ std::string Shortened(const std::string& text) {
 }
 
 class Store {
-  public:
+public:
     std::mutex mutex;
 
     // Log lines wait until the mutex is released, so a log listener may use the store.
@@ -137,7 +137,7 @@ class Store {
 
     const fs::path& File() const { return file_; }
 
-  private:
+private:
     bool KeyFits(std::string_view key) {
         if (key.size() <= kMaxKeyBytes) return true;
         Note(LogLevel::Error, "settings: refused a key of " + std::to_string(key.size()) +
@@ -353,7 +353,7 @@ Store& TheStore() {
 
 // Holds the store's lock for one call and logs what the call noted after releasing it.
 class Session {
-  public:
+public:
     explicit Session(bool open = true) : store_(TheStore()), lock_(store_.mutex) {
         if (open) store_.EnsureOpen();
     }
@@ -364,7 +364,7 @@ class Session {
     }
     Store* operator->() { return &store_; }
 
-  private:
+private:
     Store& store_;
     std::unique_lock<std::mutex> lock_;
 };

@@ -15,7 +15,7 @@
 namespace cab {
 
 class SettingsStore {
-  public:
+public:
     static int GetInt(std::string_view key, int defaultValue = 0);
     static void SetInt(std::string_view key, int value);
     static bool HasKey(std::string_view key);

@@ -10,8 +10,8 @@
 // deactivated, the exit comes with the next delivery; destroyed, at once, while both still exist.
 #include <cstdint>
 
-#include "platform/scene/Component.h"
 #include "platform/core/MathTypes.h"
+#include "platform/scene/Component.h"
 
 namespace cab {
 
@@ -21,8 +21,8 @@ struct Bounds {
     Vector3 center() const { return (min + max) * 0.5f; }
     Vector3 size() const { return max - min; }
     bool Intersects(const Bounds& o) const {
-        return min.x <= o.max.x && max.x >= o.min.x && min.y <= o.max.y && max.y >= o.min.y && min.z <= o.max.z &&
-               max.z >= o.min.z;
+        return min.x <= o.max.x && max.x >= o.min.x && min.y <= o.max.y && max.y >= o.min.y &&
+               min.z <= o.max.z && max.z >= o.min.z;
     }
 };
 

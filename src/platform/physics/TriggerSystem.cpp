@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/physics/Collider.h"
 #include "platform/core/Debug.h"
+#include "platform/physics/Collider.h"
 #include "platform/scene/SceneObject.h"
 
 namespace cab {

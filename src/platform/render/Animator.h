@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/scene/Component.h"
 #include "platform/core/TypeDesc.h"
+#include "platform/scene/Component.h"
 
 namespace cab {
 

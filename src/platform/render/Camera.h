@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/core/Color.h"
-#include "platform/scene/Component.h"
 #include "platform/core/MathTypes.h"
+#include "platform/scene/Component.h"
 
 namespace cab {
 

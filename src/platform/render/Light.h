@@ -1,9 +1,9 @@
 #pragma once
 // A light for the front end's renderer. Directional lights shine along their Transform's forward.
 #include "platform/core/Color.h"
-#include "platform/scene/Component.h"
 #include "platform/core/MathTypes.h"
 #include "platform/core/TypeDesc.h"
+#include "platform/scene/Component.h"
 
 namespace cab {
 

@@ -12,8 +12,8 @@
 
 #include "platform/core/Asset.h"
 #include "platform/core/ClassInfo.h"
-#include "platform/physics/Collider.h"
 #include "platform/core/MathTypes.h"
+#include "platform/physics/Collider.h"
 
 namespace cab {
 

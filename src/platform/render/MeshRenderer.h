@@ -2,9 +2,9 @@
 // Draws a mesh with a material at its object's Transform (the front end reads it; disabled or
 // inactive renderers are not drawn).
 #include "platform/core/Asset.h"
-#include "platform/scene/Component.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/scene/Component.h"
 
 namespace cab {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/input/Input.h"
 #include "platform/core/Time.h"
+#include "platform/input/Input.h"
 
 namespace cab {
 

@@ -6,9 +6,9 @@
 // switch from another camera behaviour does not jump.
 #include <string>
 
-#include "platform/scene/Component.h"
 #include "platform/core/MathTypes.h"
 #include "platform/core/Ref.h"
+#include "platform/scene/Component.h"
 #include "platform/scene/Transform.h"
 
 namespace cab {

@@ -9,12 +9,12 @@
 #include <typeindex>
 
 #include "platform/audio/AudioClip.h"
-#include "platform/scene/DataAsset.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Json.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture.h"
+#include "platform/scene/DataAsset.h"
 
 namespace fs = std::filesystem;
 

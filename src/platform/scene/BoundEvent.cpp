@@ -113,10 +113,12 @@ private:
         const ClassInfo* cls = &ClassOf<SceneObject>();
         Json ref = Json{{"path", j["target"]}};
         if (j.contains("component") && !j["component"].is_null()) {
-            if (!j["component"].is_string()) throw ReflectError("component", "expected a component type name");
+            if (!j["component"].is_string())
+                throw ReflectError("component", "expected a component type name");
             cls = ClassInfo::FindByName(j["component"].get<std::string>());
             if (!cls || !cls->isComponent)
-                throw ReflectError("component", "unknown component type \"" + j["component"].get<std::string>() + "\"");
+                throw ReflectError("component",
+                                   "unknown component type \"" + j["component"].get<std::string>() + "\"");
             ref["component"] = j["component"];
         }
         if (!ctx) throw ReflectError("references cannot be resolved here");

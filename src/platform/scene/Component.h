@@ -81,7 +81,7 @@ private:
     friend class SceneObject;
     friend class World;
     SceneObject* owner_ = nullptr;
-    Transform* transform_ = nullptr;  // the owner's, kept here: read by nearly every Update
+    Transform* transform_ = nullptr;    // the owner's, kept here: read by nearly every Update
     const ClassInfo* class_ = nullptr;  // GetClass(), kept when attached: lookups read it without a call
     bool enabled_ = true;
     bool awoken_ = false;
@@ -96,7 +96,8 @@ void FillComponentTraits(ClassInfo& c) {
     c.isComponent = true;
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
         c.create = [] { return std::unique_ptr<Component>(new T()); };
-    if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) c.lifecycleFlags |= kHasUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>)
+        c.lifecycleFlags |= kHasUpdate;
     if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>)
         c.lifecycleFlags |= kHasLateUpdate;
     if constexpr (!std::is_same_v<decltype(&T::OnGUI), void (Component::*)()>) c.lifecycleFlags |= kHasOnGUI;
@@ -111,10 +112,16 @@ void FillComponentTraits(ClassInfo& c) {
 }  // namespace cab
 
 // Declares a component class's reflection; the block that follows lists fields and methods.
-#define CAB_COMPONENT(Self, Base)                                                             \
-public:                                                                                       \
-    using ReflectBase = Base;                                                                 \
-    static constexpr std::string_view StaticTypeName() { return #Self; }                      \
-    const ::cab::ClassInfo& GetClass() const override { return ::cab::ClassOf<Self>(); }      \
-    static void CabComponentTraits(::cab::ClassInfo& c) { ::cab::FillComponentTraits<Self>(c); } \
+#define CAB_COMPONENT(Self, Base)                         \
+public:                                                   \
+    using ReflectBase = Base;                             \
+    static constexpr std::string_view StaticTypeName() {  \
+        return #Self;                                     \
+    }                                                     \
+    const ::cab::ClassInfo& GetClass() const override {   \
+        return ::cab::ClassOf<Self>();                    \
+    }                                                     \
+    static void CabComponentTraits(::cab::ClassInfo& c) { \
+        ::cab::FillComponentTraits<Self>(c);              \
+    }                                                     \
     static void Reflect([[maybe_unused]] ::cab::TypeBuilder<Self>& t)

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/core/ClassInfo.h"
-#include "platform/scene/Component.h"
 #include "platform/core/Object.h"
+#include "platform/scene/Component.h"
 #include "platform/scene/Transform.h"
 
 namespace cab {
@@ -93,7 +93,7 @@ private:
     bool persistent_ = false;
     bool destroying_ = false;
     bool pendingBatch_ = false;  // made in the open batch: lifecycle waits for its end
-    size_t worldIndex_ = 0;  // place in the World's ownership list
+    size_t worldIndex_ = 0;      // place in the World's ownership list
 };
 
 template <class T>

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/scene/Component.h"
 #include "platform/core/Debug.h"
-#include "platform/scene/SceneObject.h"
 #include "platform/core/Time.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/SceneObject.h"
 
 namespace cab {
 
@@ -17,8 +17,8 @@ constexpr double kSlack = 1e-6;
 void Scheduler::Invoke(Component& target, std::string_view method, double delay, double period) {
     const MethodInfo* m = target.GetClass().FindMethod(method);
     if (!m) {
-        Debug::LogError("Invoke: " + target.GetClass().name + " has no method \"" + std::string(method) + "\" (on " +
-                        target.gameObject().Path() + ")");
+        Debug::LogError("Invoke: " + target.GetClass().name + " has no method \"" + std::string(method) +
+                        "\" (on " + target.gameObject().Path() + ")");
         return;
     }
     if (m->arg != ArgKind::None) {
@@ -30,12 +30,14 @@ void Scheduler::Invoke(Component& target, std::string_view method, double delay,
 
 void Scheduler::Cancel(const Component& target, std::string_view method) {
     for (auto& inv : invokes_)
-        if (inv.target.Id() == target.GetId() && (method.empty() || inv.method->name == method)) inv.cancelled = true;
+        if (inv.target.Id() == target.GetId() && (method.empty() || inv.method->name == method))
+            inv.cancelled = true;
 }
 
 bool Scheduler::IsInvoking(const Component& target, std::string_view method) const {
     for (auto& inv : invokes_)
-        if (!inv.cancelled && inv.target.Id() == target.GetId() && (method.empty() || inv.method->name == method))
+        if (!inv.cancelled && inv.target.Id() == target.GetId() &&
+            (method.empty() || inv.method->name == method))
             return true;
     return false;
 }

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/scene/Component.h"
 #include "platform/core/MathTypes.h"
+#include "platform/scene/Component.h"
 
 namespace cab {
 
@@ -86,7 +86,7 @@ private:
         Quaternion rotation{1, 0, 0, 0};
         Vector3 scale{1, 1, 1};
         uint64_t parentVersion = 0;  // versions are unique, so this also tells a new parent
-        uint64_t version = 0;  // unique per computed matrix (0: none yet), so children can tell
+        uint64_t version = 0;        // unique per computed matrix (0: none yet), so children can tell
         uint64_t checkedInPass = 0;
         Matrix4 matrix{1.0f};
     };

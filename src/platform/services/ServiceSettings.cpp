@@ -8,9 +8,9 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
-#include "platform/io/DataFolder.h"
 #include "platform/core/Debug.h"
 #include "platform/core/EventStream.h"
+#include "platform/io/DataFolder.h"
 
 namespace cab::services {
 

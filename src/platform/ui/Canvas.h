@@ -4,10 +4,10 @@
 // The scaler part: with ScaleWithScreenSize, one canvas unit is scaleFactor() screen pixels, chosen
 // so the reference resolution fits the screen (blending width and height by matchWidthOrHeight).
 // A Canvas below another canvas is laid out as an ordinary rectangle of its parent.
-#include "platform/render/Camera.h"
-#include "platform/scene/Component.h"
 #include "platform/core/MathTypes.h"
 #include "platform/core/Ref.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/Component.h"
 
 namespace cab {
 

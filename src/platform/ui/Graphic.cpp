@@ -1,7 +1,7 @@
 #include "platform/ui/Graphic.h"
 
-#include "platform/ui/RectTransform.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/ui/RectTransform.h"
 
 namespace cab {
 

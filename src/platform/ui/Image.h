@@ -1,9 +1,9 @@
 #pragma once
 // A picture: a sprite tinted by colour; a Filled image shows only fillAmount (0..1) of itself.
 #include "platform/core/Asset.h"
-#include "platform/ui/Graphic.h"
-#include "platform/render/Sprite.h"
 #include "platform/core/TypeDesc.h"
+#include "platform/render/Sprite.h"
+#include "platform/ui/Graphic.h"
 
 namespace cab {
 

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "platform/core/ClassInfo.h"
-#include "platform/scene/Component.h"
 #include "platform/core/MathTypes.h"
 #include "platform/core/Rect.h"
 #include "platform/core/TypeDesc.h"
+#include "platform/scene/Component.h"
 
 namespace cab {
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/render/Camera.h"
-#include "platform/ui/Canvas.h"
 #include "platform/input/Input.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/ui/Canvas.h"
 
 namespace cab {
 

@@ -7,9 +7,9 @@
 // RectTransform pass their parent's rectangle through unchanged.
 #include <array>
 
-#include "platform/scene/Component.h"
 #include "platform/core/MathTypes.h"
 #include "platform/core/Rect.h"
+#include "platform/scene/Component.h"
 
 namespace cab {
 

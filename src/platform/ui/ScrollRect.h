@@ -1,10 +1,10 @@
 #pragma once
 // A scrolling list: `content` moves inside `viewport` (this object's RectTransform when unset).
 // Normalized positions are 0..1: vertical 1 = top, horizontal 0 = left.
-#include "platform/scene/Component.h"
 #include "platform/core/MathTypes.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/core/Ref.h"
+#include "platform/scene/Component.h"
+#include "platform/ui/RectTransform.h"
 
 namespace cab {
 

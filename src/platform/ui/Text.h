@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/Graphic.h"
 #include "platform/core/ListenerList.h"
 #include "platform/core/TypeDesc.h"
+#include "platform/ui/Graphic.h"
 
 namespace cab {
 

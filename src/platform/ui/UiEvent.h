@@ -5,8 +5,8 @@
 // Scene form: the same array as a BoundEvent. Clones copy the scene listeners, not the run-time ones.
 #include <functional>
 
-#include "platform/scene/BoundEvent.h"
 #include "platform/core/ListenerList.h"
+#include "platform/scene/BoundEvent.h"
 
 namespace cab {
 

@@ -5,9 +5,9 @@
 
 #include "platform/EngineFixture.h"
 #include "platform/LogCapture.h"
-#include "platform/render/Animator.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/render/Animator.h"
 
 namespace cab {
 namespace {

@@ -8,10 +8,10 @@
 #include <thread>
 #include <vector>
 
-#include "platform/io/DataFolder.h"
-#include "platform/core/EventStream.h"
 #include "platform/LogCapture.h"
+#include "platform/core/EventStream.h"
 #include "platform/core/RichText.h"
+#include "platform/io/DataFolder.h"
 
 namespace cab {
 namespace {

@@ -7,9 +7,9 @@
 
 #include "platform/CallLog.h"
 #include "platform/LogCapture.h"
-#include "platform/scene/Scheduler.h"
 #include "platform/core/Time.h"
 #include "platform/engine/World.h"
+#include "platform/scene/Scheduler.h"
 
 namespace cab {
 namespace {

@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/io/DataFolder.h"
 #include "platform/LogCapture.h"
+#include "platform/io/DataFolder.h"
 
 namespace cab {
 namespace {
 
 // Every test runs with a recording launcher: no test starts a process.
 class ApplicationTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         Application::SetUrlOpener([this](const std::string& url) {
             opened_.push_back(url);

@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 
 // Saves and restores the variables and the override that choose the folder.
 class DataFolderTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         for (const char* name : kVars) {
             const char* v = std::getenv(name);

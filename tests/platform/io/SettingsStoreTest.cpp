@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/io/DataFolder.h"
 #include "platform/LogCapture.h"
+#include "platform/io/DataFolder.h"
 
 namespace cab {
 namespace {
@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 
 // Each test gets its own data folder, so the store's files start absent.
 class SettingsStoreTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         static int counter = 0;
         folder_ = fs::path(::testing::TempDir()) /

@@ -9,10 +9,10 @@
 #include <string>
 
 #include "platform/CallLog.h"
-#include "platform/physics/Collider.h"
 #include "platform/LogCapture.h"
 #include "platform/core/Time.h"
 #include "platform/engine/World.h"
+#include "platform/physics/Collider.h"
 
 namespace cab {
 namespace {

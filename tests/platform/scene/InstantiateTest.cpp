@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/BoundEvent.h"
 #include "platform/CallLog.h"
 #include "platform/core/Time.h"
 #include "platform/engine/World.h"
+#include "platform/scene/BoundEvent.h"
 
 namespace cab {
 namespace {

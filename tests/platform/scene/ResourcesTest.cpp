@@ -6,12 +6,12 @@
 #include "platform/EngineFixture.h"
 #include "platform/LogCapture.h"
 #include "platform/audio/AudioClip.h"
-#include "platform/scene/DataAsset.h"
-#include "platform/ui/Image.h"
 #include "platform/render/Mesh.h"
-#include "platform/scene/Resources.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture.h"
+#include "platform/scene/DataAsset.h"
+#include "platform/scene/Resources.h"
+#include "platform/ui/Image.h"
 
 namespace cab {
 

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "platform/core/Clock.h"
-#include "platform/io/DataFolder.h"
 #include "platform/core/EventStream.h"
+#include "platform/io/DataFolder.h"
 
 namespace cab::services::testing {
 
