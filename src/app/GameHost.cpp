@@ -1,5 +1,6 @@
 #include "app/GameHost.h"
 
+#include <BuildPaths.h>
 #include <cstdlib>
 #include <vector>
 

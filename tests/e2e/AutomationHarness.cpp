@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <BuildPaths.h>
 #include <chrono>
 #include <csignal>
 #include <filesystem>

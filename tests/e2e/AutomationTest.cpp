@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <BuildPaths.h>
 #include <filesystem>
 #include <fstream>
 

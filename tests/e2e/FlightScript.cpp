@@ -1,5 +1,6 @@
 #include "FlightScript.h"
 
+#include <BuildPaths.h>
 #include <chrono>
 #include <cmath>
 #include <fstream>

@@ -3,6 +3,7 @@
 // completion, a flight left alone, and a crash in the middle of a flight.
 #include <gtest/gtest.h>
 
+#include <BuildPaths.h>
 #include <algorithm>
 #include <filesystem>
 #include <map>

@@ -4,6 +4,7 @@
 // them kept aside. It can be killed outright (SIGKILL) to test what survives a crash.
 #include <sys/types.h>
 
+#include <BuildPaths.h>
 #include <mutex>
 #include <string>
 #include <vector>

@@ -2,6 +2,7 @@
 // binary. Runs under the display when there is one, else under xvfb-run; skips when neither is.
 #include <gtest/gtest.h>
 
+#include <BuildPaths.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>

@@ -1,5 +1,6 @@
 #include "platform/scene/Resources.h"
 
+#include <BuildPaths.h>
 #include <cstdlib>
 #include <fstream>
 #include <map>

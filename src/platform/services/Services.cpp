@@ -1,5 +1,6 @@
 #include "platform/services/Services.h"
 
+#include <BuildPaths.h>
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>

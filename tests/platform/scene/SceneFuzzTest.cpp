@@ -2,6 +2,7 @@
 // error, and never crashes, hangs or leaves objects behind.
 #include <gtest/gtest.h>
 
+#include <BuildPaths.h>
 #include <random>
 
 #include "platform/physics/Collider.h"

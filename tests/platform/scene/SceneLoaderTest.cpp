@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <BuildPaths.h>
 #include <glm/gtc/epsilon.hpp>
 
 #include "platform/LogCapture.h"

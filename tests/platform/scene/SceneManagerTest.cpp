@@ -1,5 +1,6 @@
 #include "platform/scene/SceneManager.h"
 
+#include <BuildPaths.h>
 #include <gtest/gtest.h>
 
 #include "platform/LogCapture.h"

@@ -1,5 +1,6 @@
 #include "platform/services/ServiceSettings.h"
 
+#include <BuildPaths.h>
 #include <fstream>
 
 #include "ServiceTestSupport.h"
