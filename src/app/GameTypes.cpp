@@ -1,6 +1,7 @@
 #include "app/GameHost.h"
 #include "foundation/FoundationTypes.h"
 #include "galley/GalleyTypes.h"
+#include "guidance/GuidanceTypes.h"
 #include "progression/ProgressionTypes.h"
 #include "service/ServiceTypes.h"
 #include "services/ServicesTypes.h"
@@ -14,6 +15,7 @@ void RegisterGameTypes() {
     RegisterServiceTypes();
     RegisterGalleyTypes();
     RegisterProgressionTypes();
+    RegisterGuidanceTypes();
     RegisterServicesTypes();
 }
 

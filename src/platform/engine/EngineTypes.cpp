@@ -4,9 +4,11 @@
 #include "platform/physics/Collider.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
+#include "platform/render/CameraBrain.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/OrbitCamera.h"
+#include "platform/render/VirtualCamera.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
@@ -52,6 +54,8 @@ void RegisterEngineTypes() {
     Register<MeshRenderer>();
     Register<Camera>();
     Register<OrbitCamera>();
+    Register<VirtualCamera>();
+    Register<CameraBrain>();
     Register<Light>();
     // Records and assets.
     Register<Rect>();
