@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 
@@ -20,6 +21,22 @@ namespace {
 int Fail(const std::string& what) {
     std::fprintf(stderr, "cabinora: %s\n", what.c_str());
     return 2;
+}
+
+// The name a player typed to start the game: ./run sets CABINORA_LAUNCHER so that advice names it.
+std::string Launcher() {
+    const char* l = std::getenv("CABINORA_LAUNCHER");
+    return l && *l ? l : "cabinora";
+}
+
+std::string SubcommandList() {
+    const std::string me = Launcher();
+    return "Subcommands (each has its own --help):\n"
+           "  " + me + " sim ...          autopilot flights per level, summed up in a table\n"
+           "  " + me + " sim-flight ...   one autopilot flight, its result as a JSON line\n"
+           "\nWithout --headless the game opens its window; without a display use --headless or a virtual\n"
+           "display (xvfb-run -a " + me + "). Saved progress, settings and logs live in --data-dir, else\n"
+           "$CABINORA_DATA_DIR, $XDG_DATA_HOME/cabinora or ~/.local/share/cabinora.\n";
 }
 
 int RunHeadless(GameHost& host, AutomationServer& server, const ProgramOptions& o) {
@@ -56,6 +73,7 @@ int RunProgram(int argc, char** argv) {
                                 "Window: run the script, then --ticks ticks, save the frame as a PNG, exit");
     cli.add_option("--ticks", o.ticks, "Ticks to run before the --screenshot")->check(CLI::NonNegativeNumber);
     shot->excludes("--headless");
+    cli.footer(SubcommandList());
     CLI11_PARSE(cli, argc, argv);
     o.hasSeed = seed->count() > 0;
 
@@ -74,6 +92,14 @@ int RunProgram(int argc, char** argv) {
         AutomationServer server(host);
 #ifdef CABINORA_HAS_FRONTEND
         if (!o.headless) {
+            if (std::string why = frontend::NoDisplayReason(); !why.empty()) {
+                const std::string me = Launcher();
+                return Fail("there is no display to open the window on (" + why +
+                            ").\n  Play without a window, driving the game by automation requests on "
+                            "standard input:\n    " + me +
+                            " --headless    (the requests: docs/automation.md)\n"
+                            "  Or open the window on a virtual display:\n    xvfb-run -a " + me);
+            }
             std::string error;
             if (!host.LoadScene(o.scene, &error)) return Fail(error);
             return frontend::RunWindow(host, server, o);

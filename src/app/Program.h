@@ -36,4 +36,6 @@ namespace cab::frontend {
 // The window's main loop: draws `host`'s scene, feeds input, ticks at 60 Hz, and may serve
 // automation requests through `server`. Returns the exit code.
 int RunWindow(app::GameHost& host, app::AutomationServer& server, const app::ProgramOptions& options);
+// Empty when a window can be opened; else why not (no display named, or it cannot be reached).
+std::string NoDisplayReason();
 }  // namespace cab::frontend

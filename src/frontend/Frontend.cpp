@@ -5,6 +5,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -149,7 +150,9 @@ struct Frontend::Impl {
                 AudioBackend::Install(std::move(backend));
                 audioInstalled = true;
             } else {
-                Debug::LogWarning("Playing without sound: " + error);
+                // Said once a run: a machine without a sound card is not an error worth repeating.
+                static std::atomic<bool> said{false};
+                if (!said.exchange(true)) Debug::Log("Playing without sound (" + error + ")");
             }
         }
     }

@@ -4,11 +4,15 @@
 
 #include <cstring>
 
+#include "frontend/StderrQuiet.h"
 #include "platform/core/Debug.h"
 
 namespace cab::frontend {
 
 std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(std::string& error) {
+    // The sound libraries' own chatter while they look for a device stays out of the console; the
+    // caller says in one line what came of it.
+    StderrQuiet quiet;
     if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = std::string("no sound: ") + SDL_GetError();
         return nullptr;

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <thread>
 
@@ -15,6 +16,7 @@
 #include "app/Program.h"
 #include "frontend/FixedStep.h"
 #include "frontend/Frontend.h"
+#include "frontend/Window.h"
 #include "platform/io/Application.h"
 #include "platform/services/Services.h"
 
@@ -68,6 +70,17 @@ bool Quitting(app::AutomationServer& server) {
 }
 
 }  // namespace
+
+std::string NoDisplayReason() {
+    // A video driver chosen by hand (offscreen, kmsdrm, ...) needs no display server.
+    if (const char* driver = std::getenv("SDL_VIDEODRIVER"); driver && *driver) return "";
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    if ((!x || !*x) && (!w || !*w)) return "neither DISPLAY nor WAYLAND_DISPLAY is set";
+    if (!Window::DisplayAvailable())
+        return std::string("the display ") + (x && *x ? x : w) + " cannot be reached";
+    return "";
+}
 
 int RunWindow(app::GameHost& host, app::AutomationServer& server, const app::ProgramOptions& o) {
     const std::string& shotFile = o.screenshot;
