@@ -106,6 +106,7 @@ void CustomerBehavior::Update() {
 }
 
 void CustomerBehavior::OrderGeneratedFunc(int myid) {
+    const int previousState = CurrentStateID;
     SetCanvasShown(true);
     if (cab::Image* picture = PlaceHolder.Get()) picture->gameObject().SetActive(true);
     CurrentStateID = myid;
@@ -124,6 +125,10 @@ void CustomerBehavior::OrderGeneratedFunc(int myid) {
             }
             break;
         case 3:
+            // A served order is done: its clock stops where it was (the reward has read it), so it
+            // cannot run out in the second before the reset and undo the serve.
+            StartTimer = false;
+            if (ui) ui->WithdrawServe(this);
             if (PSMeterManagement* meter = PSMeterManagement::instance.Get())
                 meter->UpdateMeter(kServedMeterStep);
             if (ui) ui->SetPendingOrderNotification(false);
@@ -131,7 +136,7 @@ void CustomerBehavior::OrderGeneratedFunc(int myid) {
             Invoke(kReset, kResetDelay);
             break;
         case 4:
-            ExpiryStep();
+            ExpiryStep(previousState);
             break;
         default:
             break;
@@ -144,12 +149,20 @@ void CustomerBehavior::OrderGeneratedFunc(int myid) {
 // panel is told once and one reset is scheduled per expiry, so a late reset cannot wipe a new call.
 // Frames in which game time stands still (paused, a result panel up) are not part of that second: the
 // reset waits for game time, and the meter must not drain while the game stands.
-void CustomerBehavior::ExpiryStep() {
+void CustomerBehavior::ExpiryStep(int previousState) {
     if (cab::Time::deltaTime > 0)
         if (PSMeterManagement* meter = PSMeterManagement::instance.Get())
             meter->UpdateMeter(kExpiredMeterStep);
     if (expiryPending_) return;
     expiryPending_ = true;
+    // The call or the order is over: the counters drop it, its order can no longer be taken or
+    // served, and the serve button goes if it was on offer for it.
+    if (UI_Manager_Test* ui = UI_Manager_Test::instance.Get()) {
+        if (previousState == 1) ui->SetNewOrderGenerationNotification(false);
+        if (previousState == 2) ui->SetPendingOrderNotification(false);
+        ui->WithdrawServe(this);
+    }
+    SetActive(OrderGeneratedTrigger, false);
     if (!RemoveOrder.empty()) {
         if (const FoodToOrder* order = CurrentOrder())
             RemoveOrder.Invoke(CustomerIndex, order->FoodId);
@@ -217,23 +230,21 @@ void CustomerBehavior::ActiveOrderReceivedTrigger() {
     SetActive(OrderReceivedTrigger, true);
 }
 
-void CustomerBehavior::DOPlayerHaveRightOrder(cab::AudioSource* sound) {
+bool CustomerBehavior::CanBeServed() const {
     const FoodToOrder* order = CurrentOrder();
-    if (!order) return;  // nothing left to serve
+    if (CurrentStateID != 2 || !order) return false;
     PlayerOrderManagement* player = PlayerOrderManagement::instance.Get();
-    FoodProduct* product = player ? player->Product(order->FoodId) : nullptr;
-    if (!product || !product->HasProduct) return;  // not carrying that item
+    const FoodProduct* product = player ? player->Product(order->FoodId) : nullptr;
+    return product && product->HasProduct;
+}
+
+void CustomerBehavior::DOPlayerHaveRightOrder(cab::AudioSource* sound) {
+    // Only a passenger waiting for an item she carries: not while calling, nor in the second after
+    // a serve or an expiry, when the current order is already the next one or the expired one.
+    if (!CanBeServed()) return;
     UI_Manager_Test* ui = UI_Manager_Test::instance.Get();
     if (!ui) return;
-    ui->ActiveButton();
-    if (cab::Button* serve = ui->Serve.Get()) {
-        // The button serves the passenger whose trigger was entered last with the right item.
-        serve->onClick.RemoveAllListeners();
-        cab::Ref<CustomerBehavior> self(this);
-        serve->onClick.AddListener([self] {
-            if (CustomerBehavior* c = self.Get()) c->NewFunc();
-        });
-    }
+    ui->OfferServe(*this);
     soundToPlay = sound;
 }
 
@@ -241,6 +252,13 @@ void CustomerBehavior::NewFunc() {
     const FoodToOrder* order = CurrentOrder();
     if (!order) {
         cab::Debug::LogWarning(gameObject().name + ": serve pressed with the order list complete; ignored");
+        return;
+    }
+    if (!CanBeServed()) {
+        // A press that outlived its offer (the order ran out, the item left the tray).
+        cab::Debug::LogWarning(gameObject().name + ": serve pressed with nothing to serve (state " +
+                               std::to_string(CurrentStateID) + "); ignored");
+        if (UI_Manager_Test* ui = UI_Manager_Test::instance.Get()) ui->WithdrawServe(this);
         return;
     }
     const int foodId = order->FoodId;

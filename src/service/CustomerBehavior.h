@@ -67,12 +67,14 @@ public:
 
     // The order being asked for, or nullptr once the list is complete.
     const FoodToOrder* CurrentOrder() const;
+    // A serve press would serve now: the order is taken (state 2) and its item is on the tray.
+    bool CanBeServed() const;
 
     CAB_COMPONENT(CustomerBehavior, cab::Component);
 
 private:
     void SetCanvasShown(bool shown);
     void ShowStatePicture(int id);
-    void ExpiryStep();
+    void ExpiryStep(int previousState);
     bool expiryPending_ = false;  // the current expiry has raised its event and scheduled its reset
 };

@@ -5,6 +5,7 @@
 #include "platform/core/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "service/CustomerBehavior.h"
 
 void UI_Manager_Test::Reflect(cab::TypeBuilder<UI_Manager_Test>& t) {
     t.Field("Serve", &UI_Manager_Test::Serve);
@@ -58,6 +59,40 @@ void UI_Manager_Test::EnableControls() {
 
 void UI_Manager_Test::ActiveButton() {
     if (cab::Button* serve = Serve.Get()) serve->gameObject().SetActive(true);
+}
+
+void UI_Manager_Test::OfferServe(CustomerBehavior& customer) {
+    cab::Button* serve = Serve.Get();
+    if (!serve) return;
+    ActiveButton();
+    // The button serves the passenger whose trigger was entered last with the right item.
+    serve->onClick.RemoveAllListeners();
+    cab::Ref<CustomerBehavior> who(&customer);
+    serve->onClick.AddListener([who] {
+        if (CustomerBehavior* c = who.Get()) c->NewFunc();
+    });
+    offeredTo_ = who;
+}
+
+void UI_Manager_Test::WithdrawServe(const CustomerBehavior* customer) {
+    if (customer && offeredTo_.Get() != customer) return;
+    offeredTo_.Reset();
+    cab::Button* serve = Serve.Get();
+    if (!serve) return;
+    serve->onClick.RemoveAllListeners();
+    serve->gameObject().SetActive(false);
+}
+
+CustomerBehavior* UI_Manager_Test::ServeOfferedTo() const {
+    cab::Button* serve = Serve.Get();
+    return serve && serve->gameObject().activeSelf() ? offeredTo_.Get() : nullptr;
+}
+
+void UI_Manager_Test::Update() {
+    cab::Button* serve = Serve.Get();
+    if (!serve || !serve->gameObject().activeSelf() || !offeredTo_) return;
+    CustomerBehavior* customer = offeredTo_.Get();
+    if (!customer || !customer->CanBeServed()) WithdrawServe();
 }
 
 void UI_Manager_Test::SetNewOrderGenerationNotification(bool Add) {

@@ -141,7 +141,7 @@ TEST_F(OrderRoad, ExpiryMovesTheMeterForOneSecondButTellsThePanelOnceAndResetsOn
     EXPECT_EQ(PanelRows(), 0);
     EXPECT_EQ(tea.customer->MyCurrentOrderIndex, 0) << "an expired order is asked for again";
     EXPECT_EQ(LiveOrderLines(), 1) << "only the panel row goes on expiry";
-    EXPECT_EQ(ui->PendingOrder, 1) << "counters are not taken back by an expiry";
+    EXPECT_EQ(ui->PendingOrder, 0) << "the expired order is no longer waiting";
 
     // The next call right after the reset is not wiped by a late second reset.
     tea.customer->OrderGeneratedFunc(1);
@@ -308,7 +308,8 @@ TEST_F(OrderRoad, CompleteOrderListIsNeverIndexedPast) {
     const float served = Satisfaction();
 
     cab::LogCapture log;
-    ui->Serve->Click();  // a second press with nothing left to serve
+    EXPECT_FALSE(serveButton->activeSelf()) << "the button goes with the serve";
+    one.customer->NewFunc();  // a second serve that comes anyway, with nothing left to serve
     EXPECT_EQ(one.customer->MyCurrentOrderIndex, 1);
     EXPECT_FLOAT_EQ(Satisfaction(), served);
     EXPECT_EQ(log.Find(cab::LogLevel::Warning, "order list complete").size(), 1u);
@@ -350,6 +351,118 @@ TEST_F(OrderRoad, TutorialNeverArmsTheServeTriggerByDelay) {
     CallAndTakeOrder();
     Seconds(2);
     EXPECT_FALSE(tea.serveTrigger->activeSelf());
+}
+
+// The serve button is offered only while its passenger waits in state 2 for an item that is on the
+// tray, and goes the moment that stops: the order runs out, the item leaves the tray, the passenger
+// is served. A press that comes anyway (a listener left behind) serves nothing.
+TEST_F(OrderRoad, TheServeButtonGoesWhenItsServeStopsBeingPossible) {
+    tea.customer->OrderExpiryTime = 3;
+    CallAndTakeOrder();
+    Seconds(0.6f);
+    player->UpdatePlayerTrayList(kTea, true);
+    StandAt(ServeSpot(tea));
+    ASSERT_TRUE(serveButton->activeSelf());
+
+    // The item leaves the tray (taken back from the galley queue): no serve on offer.
+    player->UpdatePlayerTrayList(kTea, false);
+    Tick();
+    EXPECT_FALSE(serveButton->activeSelf()) << "nothing on the tray to serve";
+    player->UpdatePlayerTrayList(kTea, true);
+    Tick();
+    ASSERT_TRUE(serveButton->activeSelf()) << "offered again while she waits at the seat";
+
+    // The order runs out while she stands there.
+    ASSERT_TRUE(TickUntil([&] { return tea.customer->CurrentStateID == 4; }, 4 * kTicksPerSecond));
+    Tick();
+    EXPECT_FALSE(serveButton->activeSelf()) << "an expired order cannot be served";
+    Seconds(1.5f);  // the reset switches the serve trigger off with her inside
+    ASSERT_EQ(tea.customer->CurrentStateID, 0);
+    StandInAisle();
+    const float satisfaction = Satisfaction(), panicNow = Panic();
+    const int pending = ui->PendingOrder;
+    ui->Serve->onClick.Invoke();  // whatever listener is left, pressed from the aisle
+    Tick();
+    EXPECT_EQ(tea.customer->MyCurrentOrderIndex, 0) << "the expired order is still the current one";
+    EXPECT_EQ(tea.customer->CurrentStateID, 0);
+    EXPECT_EQ(player->foodProduct[kTea].ProductCount, 1) << "the tea stays on the tray";
+    EXPECT_FLOAT_EQ(Satisfaction(), satisfaction);
+    EXPECT_FLOAT_EQ(Panic(), panicNow);
+    EXPECT_EQ(ui->PendingOrder, pending);
+}
+
+// In the second after a serve (or an expiry) the passenger is not waiting: walking into its serve
+// trigger then must not bind the button to its next order.
+TEST_F(OrderRoad, ReenteringTheSeatInTheSecondAfterAServeOffersNothing) {
+    CallAndTakeOrder();
+    Seconds(0.6f);
+    player->UpdatePlayerTrayList(kTea, true);
+    player->UpdatePlayerTrayList(1, true);  // the water of its next order is on the tray too
+    StandAt(ServeSpot(tea));
+    ASSERT_TRUE(serveButton->activeSelf());
+    ui->Serve->Click();
+    Tick();
+    ASSERT_EQ(tea.customer->CurrentStateID, 3);
+    EXPECT_FALSE(serveButton->activeSelf()) << "the served passenger's button goes at once";
+    StandInAisle();
+    StandAt(ServeSpot(tea));
+    EXPECT_FALSE(serveButton->activeSelf()) << "the next order has not been asked for yet";
+    ui->Serve->onClick.Invoke();
+    EXPECT_EQ(tea.customer->MyCurrentOrderIndex, 1);
+    EXPECT_EQ(player->foodProduct[1].ProductCount, 1) << "the water stays on the tray";
+}
+
+// A serve with under a second left on the clock is a serve: the clock stops, the order never
+// expires afterwards and the meter keeps its one step up.
+TEST_F(OrderRoad, AServeInTheLastSecondIsNotUndoneByTheClock) {
+    CallAndTakeOrder();
+    Seconds(0.6f);
+    player->UpdatePlayerTrayList(kTea, true);
+    StandAt(ServeSpot(tea));
+    ASSERT_TRUE(serveButton->activeSelf());
+    tea.customer->currentInstance.timer = 0.58f;
+    ui->Serve->Click();
+    int expired = 0;
+    for (int i = 0; i < 2 * kTicksPerSecond; ++i) {
+        Tick();
+        expired += tea.customer->CurrentStateID == 4 ? 1 : 0;
+    }
+    EXPECT_EQ(expired, 0);
+    EXPECT_EQ(tea.customer->CurrentStateID, 0);
+    EXPECT_FLOAT_EQ(Satisfaction(), 0.2f);
+    EXPECT_FLOAT_EQ(Panic(), 0.0f);
+    EXPECT_EQ(tea.customer->MyCurrentOrderIndex, 1);
+}
+
+// The two counters count what is on now: calls not yet taken, orders taken and not yet served. An
+// order that runs out leaves neither counter behind, whichever state it ran out in.
+TEST_F(OrderRoad, ExpiredOrdersLeaveNoCountBehind) {
+    Passenger other = AddPassenger(8, {{"Tea for me too.", "Tea", kTea}}, 2);
+    Tick();
+    tea.customer->OrderExpiryTime = 2;
+    CallAndTakeOrder();  // taken, then left to run out
+    other.customer->OrderGeneratedFunc(1);  // calling, never taken
+    other.customer->StartTimerFunc();
+    Tick();
+    ASSERT_EQ(ui->newOrder, 1);
+    ASSERT_EQ(ui->PendingOrder, 1);
+    Seconds(4);
+    EXPECT_EQ(tea.customer->CurrentStateID, 0);
+    EXPECT_EQ(other.customer->CurrentStateID, 0);
+    EXPECT_EQ(ui->newOrder, 0);
+    EXPECT_EQ(ui->PendingOrder, 0);
+    EXPECT_EQ(ui->newOrderText->text, "0");
+    EXPECT_EQ(ui->PendingOrderText->text, "0");
+    // Its order trigger goes with the call: walking in during the second after takes no order.
+    other.customer->OrderGeneratedFunc(1);
+    other.customer->StartTimerFunc();
+    other.customer->currentInstance.timer = 0.1f;
+    Seconds(0.3f);
+    ASSERT_EQ(other.customer->CurrentStateID, 4);
+    StandAt(OrderSpot(other));
+    EXPECT_EQ(other.customer->CurrentStateID, 4);
+    EXPECT_EQ(ui->newOrder, 0);
+    EXPECT_EQ(ui->PendingOrder, 0);
 }
 
 // The same road with the rest of the flight around it: coins, experience, objectives, the tray
