@@ -151,7 +151,8 @@ def traveller(t):
 
 def brief(index):
     """The level's objectives, shown at the top right for the whole flight (a root overlay canvas
-    of the level's own props, so each level brings its own)."""
+    of the level's own props, so each level brings its own). Each task has a box that its tick
+    ("Done", shown by the objectives when the task is done) fills."""
     level = lv.LEVELS[index]
     tasks = lv.sub_tasks(index)
     lines = [label("Title", "Flight %d: %s" % (index + 1, level.title), (0, 1), pos=(10, -5), size=(236, 20),
@@ -159,9 +160,15 @@ def brief(index):
              label("Facts", "%d passengers calling, %s" % (level.passengers, lv.minutes(level.flight)), (0, 1),
                    pos=(10, -25), size=(236, 16), size_pt=12, color=MUTED, align="MiddleLeft")]
     for k, task in enumerate(tasks):
-        lines.append(label("Task%d" % (k + 1), "- " + task, (0, 1), pos=(10, -43 - 17 * k), size=(236, 16),
-                           size_pt=12, color=CREAM, align="MiddleLeft"))
-    card = ui("Card", (1, 1), pos=(-12, -58), size=(252, 50 + 17 * len(tasks)), components=[image(NAVY)],
+        lines.append(ui("Task%d" % (k + 1), (0, 1), pos=(10, -43 - 18 * k), size=(236, 17), children=[
+            label("Box", "\u2610", (0, 0.5), pos=(0, 0), size=(16, 17), size_pt=14, color=MUTED),
+            label("Done", "\u2713", (0, 0.5), pos=(0, 1), size=(16, 17), size_pt=14, color=GREEN, bold=True,
+                  active=False),
+            label("Text", task, (0, 0.5), pos=(20, 0), size=(216, 17), size_pt=12, color=CREAM, align="MiddleLeft"),
+        ]))
+    lines.append(label("Landing", lv.landing_note(index), (0, 1), pos=(10, -45 - 18 * len(tasks)), size=(236, 14),
+                       size_pt=11, color=MUTED, align="MiddleLeft"))
+    card = ui("Card", (1, 1), pos=(-12, -58), size=(252, 64 + 18 * len(tasks)), components=[image(NAVY)],
               children=lines)
     return ui("Brief", (0, 0), (1, 1), size=(0, 0), components=[
         comp("Canvas", sortingOrder=5, referenceResolution=[1280, 720])], children=[card])
@@ -276,9 +283,10 @@ def level_objectives():
     for i, level in enumerate(lv.LEVELS):
         tasks = lv.sub_tasks(i)
         records.append({
-            "CompleteTaskDescription": "Flight %d: %s. %s." % (i + 1, level.title, "; ".join(tasks)),
+            "CompleteTaskDescription": lv.briefing(i),
             "SubTaskCount": tasks,
             "SubTaskObjects": ["Levels/Level%d/Brief/Card/Task%d" % (i, k + 1) for k in range(len(tasks))],
+            "SubTaskDoneObjects": ["Levels/Level%d/Brief/Card/Task%d/Done" % (i, k + 1) for k in range(len(tasks))],
             "ConversationText": lv.CONVERSATIONS.get(i, []),
             "OrderServeCount": level.serve,
         })
@@ -312,7 +320,10 @@ def managers(customers):
              _levelObjectives=level_objectives(),
              orderManager=ref(ORDERS, "CustomerOrderManager"),
              instbar_1="HUD/OrderPad",
-             instbar_2="HUD/Meter"),
+             instbar_2="HUD/Meter",
+             # The tasks tick off in order: the serve count, then the flight's last order.
+             ServeCountReached=[call(FLOW, "UpdateTask", "ObjectiveManager")],
+             EveryOrderServed=[call(FLOW, "UpdateTask", "ObjectiveManager")]),
     ], [obj("Typing", [comp("AudioSource", clip="Sounds/Typing", playOnAwake=False, volume=0.35)])])
     orders = obj("Orders", [comp("CustomerOrderManager", enabled=False,
                                  StartDelayToGenerateOrder=3.0,
@@ -534,18 +545,20 @@ def reward_rows(y):
 
 
 def overlay():
-    objective = stretch("ObjectivePanel", 0, [image(DIM)], [
-        card("Card", (620, 320), pos=(-130, 10), children=[
-            title("Flight briefing", -22),
-            ui("Objective", (0.5, 1), pos=(0, -76), size=(560, 124), pivot=(0.5, 1), components=[
-                text("Passengers ring for service during the flight. Take each order at the seat, "
-                     "prepare it in the galley and serve it before the passenger's clock runs out.\n"
-                     "Walk with WASD or the arrow keys (or drag on the left of the screen).", 19, CREAM,
-                     "UpperLeft")]),
-            ui("SubObjectives", (0.5, 1), pos=(0, -206), size=(560, 44), pivot=(0.5, 1), components=[
-                text("This flight's objectives are on the right.", 18, MUTED, "UpperLeft")]),
-            label("TapHint", "Tap anywhere to start the service", (0.5, 0), pos=(0, 22), size=(560, 36), size_pt=24,
-                  color=GOLD, bold=True, pivot=(0.5, 0)),
+    # The briefing: short, in the middle, what this flight brings (the objectives write it), over a
+    # dim that leaves the top strip clear, where the flight clock already runs. Any key, click or
+    # tap starts the service; so does the button.
+    objective = ui("ObjectivePanel", (0, 0), (1, 1), pos=(0, -31), size=(0, -62), components=[image(DIM)], children=[
+        card("Card", (600, 300), pos=(0, 0), children=[
+            title("Flight briefing", -20),
+            ui("Objective", (0.5, 1), pos=(0, -72), size=(540, 110), pivot=(0.5, 1), components=[
+                text("", 20, CREAM, "UpperLeft")]),
+            ui("SubObjectives", (0.5, 1), pos=(0, -178), size=(540, 30), pivot=(0.5, 1), components=[
+                text("Your tasks are on the right; the clock is already running.", 16, MUTED, "UpperLeft")]),
+            button("Start", "Start the service", (0.5, 0), pos=(0, 22), size=(300, 56), pivot=(0.5, 0),
+                   caption_size=22, on_click=[call(FLOW, "ObjectivePanelOKButton", "ObjectiveManager")]),
+            label("TapHint", "or press any key", (0.5, 0), pos=(0, 2), size=(300, 20), size_pt=14,
+                  color=MUTED, pivot=(0.5, 0)),
         ])])
     video = stretch("VideoPanel", 0, [image(DIM)], active=False, children=[
         card("Card", (560, 240), children=[

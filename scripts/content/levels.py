@@ -123,7 +123,34 @@ def minutes(seconds):
 
 
 def sub_tasks(index):
+    """The flight's tasks, ticked off in order: the serve count, then every order of the flight,
+    which ends it early. A flight not done by then lands when its clock runs out."""
     level = LEVELS[index]
     return ["Serve %d orders" % level.serve,
-            "Keep the panic bar empty",
-            "Land after %s with the cabin calm" % minutes(level.flight)]
+            "Serve all %d orders of the flight" % level.orders]
+
+
+def landing_note(index):
+    return "Or land after %s with the panic bar under half" % minutes(LEVELS[index].flight)
+
+
+def briefing(index):
+    """What the briefing says of this flight: what is new since the one before."""
+    level = LEVELS[index]
+    if index == 0:
+        return ("%d passengers will ring. Walk to a ringing seat to take the order, tap the item in "
+                "the galley, then bring it back and press SERVE." % level.passengers)
+    before = LEVELS[index - 1]
+    news = []
+    new_items = [ITEM_NAMES[i] for i in level.items if i not in before.items]
+    if new_items:
+        news.append("New on the menu: %s." % ", ".join(new_items))
+    if level.passengers > before.passengers:
+        news.append("%d passengers, %d more than last flight." % (level.passengers, level.passengers - before.passengers))
+    if level.expiry < before.expiry:
+        news.append("They wait less: %d s per order (was %d s)." % (level.expiry, before.expiry))
+    if level.delay < before.delay:
+        news.append("Calls come faster.")
+    if level.flight != before.flight:
+        news.append("Flight time %s." % minutes(level.flight))
+    return " ".join(news)

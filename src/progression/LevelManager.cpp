@@ -14,6 +14,7 @@
 #include "progression/PanelActions.h"
 #include "progression/SmoothFollow.h"
 #include "services/AdsManagerWrapper.h"
+#include "service/FlightTimeManager.h"
 #include "services/FbAnalytics.h"
 #include "state/ConstantClass.h"
 #include "state/SavedKeys.h"
@@ -93,6 +94,7 @@ void LevelManager::LevelCompleteFunc() {
     PanelActions::SetActive(PanelParent, true);
     PanelActions::SetActive(LevelCompletePanel, true);
     UnlockNextLevel();
+    if (FlightTimeManager* clock = FlightTimeManager::Instance.Get()) clock->RateEarlyCompletion();
     AskForRating();
     Interstitial("LevelComplete");
 }

@@ -1,6 +1,6 @@
 #pragma once
-// One level's objectives: its sub-tasks (texts and the object shown for each), the conversation
-// lines and the number of served orders it counts.
+// One level's objectives: its sub-tasks (texts, the object shown when each becomes current and the
+// one shown when it is done), the conversation lines and the number of served orders it counts.
 #include <string>
 #include <vector>
 
@@ -15,6 +15,9 @@ public:
     std::vector<cab::Ref<cab::SceneObject>> SubTaskObjects;
     std::vector<std::string> ConversationText;
     int OrderServeCount = 0;
+    // Per sub-task, an object shown once that sub-task is done (its tick in the objective list);
+    // optional, may be shorter than SubTaskCount.
+    std::vector<cab::Ref<cab::SceneObject>> SubTaskDoneObjects;
 
     CAB_RECORD(LevelObjectives) {
         t.Field("CompleteTaskDescription", &LevelObjectives::CompleteTaskDescription);
@@ -22,5 +25,6 @@ public:
         t.Field("SubTaskObjects", &LevelObjectives::SubTaskObjects);
         t.Field("ConversationText", &LevelObjectives::ConversationText);
         t.Field("OrderServeCount", &LevelObjectives::OrderServeCount);
+        t.Field("SubTaskDoneObjects", &LevelObjectives::SubTaskDoneObjects);
     }
 };

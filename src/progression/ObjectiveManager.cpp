@@ -38,14 +38,28 @@ void ObjectiveManager::OnEnable() {
 
 void ObjectiveManager::Start() {
     CurrentTaskIndex = 0;
+    ServedOrderCount = 0;
+    everyOrderServed_ = false;
     instance = this;
     // Broken records are reported once here; every use below is guarded as well.
     for (const std::string& fault : CheckRecords()) cab::Debug::LogError(fault);
+    // The briefing says what this flight brings.
+    const int level = ConstantClass::LevelNumber;
+    if (level >= 0 && level < static_cast<int>(_levelObjectives.size()))
+        if (cab::Text* brief = ObjectiveTextPlaceHolder.Get();
+            brief && !_levelObjectives[level].CompleteTaskDescription.empty())
+            brief->text = _levelObjectives[level].CompleteTaskDescription;
 }
 
 void ObjectiveManager::Update() {
     cab::SceneObject* panel = ObjectivePanel.Get();
-    if (!panel || !panel->activeSelf() || !PrimaryPointerDown()) return;
+    if (!panel || !panel->activeSelf()) return;
+    if (PrimaryPointerDown() || cab::Input::anyKeyDown()) DismissBriefing();
+}
+
+void ObjectiveManager::DismissBriefing() {
+    cab::SceneObject* panel = ObjectivePanel.Get();
+    if (!panel || !panel->activeSelf()) return;  // one dismissal, however many inputs came
     PanelActions::PlayButtonClick();
     panel->SetActive(false);
     if (cab::AudioSource* typing = LetterTypingSound.Get()) typing->Play();
@@ -85,10 +99,20 @@ std::vector<std::string> ObjectiveManager::CheckRecords() const {
 void ObjectiveManager::CheckObjectiveStatus() {
     const LevelObjectives* record = CurrentObjectives();
     if (!record) return;
-    if (CurrentTaskIndex != record->OrderServeCount) CurrentTaskIndex += 1;
+    if (ServedOrderCount != record->OrderServeCount) {
+        ServedOrderCount += 1;
+        if (ServedOrderCount == record->OrderServeCount) ServeCountReached.Invoke();
+    }
+    CustomerOrderManager* orders = orderManager.Get();
+    if (!everyOrderServed_ && orders && orders->EveryOrderServed()) {
+        everyOrderServed_ = true;
+        EveryOrderServed.Invoke();
+    }
 }
 
 void ObjectiveManager::ObjectivePanelOKButton() {
+    // The button starts the service as the tap does; the list is filled either way.
+    DismissBriefing();
     PanelActions::SetActive(ObjectivePanel, false);
     cab::Time::timeScale = 1;
     ShowSubObjective();
@@ -102,12 +126,17 @@ void ObjectiveManager::ShowSubObjective() {
 }
 
 void ObjectiveManager::UpdateTask() {
-    CurrentTaskIndex += 1;
     const LevelObjectives* record = CurrentObjectives();
+    // The sub-task just done is ticked off in the list.
+    if (record && CurrentTaskIndex >= 0 && CurrentTaskIndex < static_cast<int>(record->SubTaskDoneObjects.size()))
+        PanelActions::SetActive(record->SubTaskDoneObjects[CurrentTaskIndex], true);
+    CurrentTaskIndex += 1;
     if (!record) return;
     int n = CurrentTaskIndex;
     int count = static_cast<int>(record->SubTaskCount.size());
     if (n == count) {
+        // A flight already lost stays lost; its last task comes too late.
+        if (ConstantClass::isLevelFailed) return;
         ConstantClass::isLevelCompleted = true;
         if (LevelManager* flow = LevelManager::instance.Get())
             flow->GameOverWait(1.0f);
@@ -175,6 +204,9 @@ void ObjectiveManager::Reflect(cab::TypeBuilder<ObjectiveManager>& t) {
     t.Field("orderManager", &ObjectiveManager::orderManager);
     t.Field("instbar_1", &ObjectiveManager::instbar_1);
     t.Field("instbar_2", &ObjectiveManager::instbar_2);
+    t.Field("ServedOrderCount", &ObjectiveManager::ServedOrderCount);
+    t.Field("ServeCountReached", &ObjectiveManager::ServeCountReached);
+    t.Field("EveryOrderServed", &ObjectiveManager::EveryOrderServed);
     t.Method("CheckObjectiveStatus", &ObjectiveManager::CheckObjectiveStatus);
     t.Method("ObjectivePanelOKButton", &ObjectiveManager::ObjectivePanelOKButton);
     t.Method("ShowSubObjective", &ObjectiveManager::ShowSubObjective);

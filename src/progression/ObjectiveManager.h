@@ -1,10 +1,14 @@
 #pragma once
 // The level's objective panel and sub-tasks: advances the current task, counts served orders up
 // to the level's OrderServeCount, and types the conversation of the first two levels.
+// Sub-tasks are ticked off by scene events bound to UpdateTask; the manager raises two of them
+// itself: ServeCountReached when the served orders reach OrderServeCount, and EveryOrderServed when
+// every passenger of the level has been served its whole list.
 #include <string>
 #include <vector>
 
 #include "platform/core/Ref.h"
+#include "platform/scene/BoundEvent.h"
 #include "platform/core/Routine.h"
 #include "platform/scene/Component.h"
 #include "progression/LevelObjectives.h"
@@ -31,6 +35,12 @@ public:
     cab::Ref<CustomerOrderManager> orderManager;
     cab::Ref<cab::SceneObject> instbar_1;
     cab::Ref<cab::SceneObject> instbar_2;
+    // Served orders of this flight, counted up to the level's OrderServeCount. Kept apart from
+    // CurrentTaskIndex: a serve is not a sub-task, and counting serves into the task index would
+    // skip sub-tasks and step past the last one.
+    int ServedOrderCount = 0;
+    cab::BoundEvent ServeCountReached;
+    cab::BoundEvent EveryOrderServed;
 
     void OnEnable() override;
     void Start() override;
@@ -51,6 +61,13 @@ public:
     std::vector<std::string> CheckRecords() const;
 
     static constexpr int kConversationLevels = 2;
+
+private:
+    // Closes the briefing and starts the service: the tap anywhere, a key and the OK button alike.
+    void DismissBriefing();
+    bool everyOrderServed_ = false;
+
+public:
 
     CAB_COMPONENT(ObjectiveManager, cab::Component);
 };

@@ -291,10 +291,11 @@ void CustomerBehavior::NewFunc() {
         if (row && !owner) cab::Destroy(row);  // a row that names no owner: the latest goes
         if (!owner || owner->MyOwner == CustomerIndex) product->ItemInList.Reset();
     }
-    if (ObjectiveManager* objectives = ObjectiveManager::instance.Get()) objectives->CheckObjectiveStatus();
     if (Game_Reward* reward = Game_Reward::instance.Get()) reward->GiveReward(currentInstance.timer);
     MyCurrentOrderIndex += 1;
     if (MyCurrentOrderIndex == static_cast<int>(foodToOrder.size())) isOrderListCompleted = true;
+    // After the list has moved on, so that the objectives see whether this was the level's last order.
+    if (ObjectiveManager* objectives = ObjectiveManager::instance.Get()) objectives->CheckObjectiveStatus();
     OrderGeneratedFunc(3);
     Invoke("Off_Bubble", 1.0f);
 }

@@ -46,6 +46,17 @@ const CustomersPerLevel* CustomerOrderManager::CurrentLevelCustomers() const {
     return &_customers[level];
 }
 
+bool CustomerOrderManager::EveryOrderServed() const {
+    const CustomersPerLevel* level = CurrentLevelCustomers();
+    if (!level) return false;
+    for (const auto& passenger : level->Customers) {
+        cab::SceneObject* o = passenger.Get();
+        CustomerBehavior* customer = o ? o->GetComponent<CustomerBehavior>() : nullptr;
+        if (customer && !customer->isOrderListCompleted) return false;
+    }
+    return true;
+}
+
 void CustomerOrderManager::Start() {
     if (ConstantClass::isTutorial) return;  // the tutorial drives its passengers itself
     SchedulePicks(StartDelayToGenerateOrder);

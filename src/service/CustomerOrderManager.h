@@ -26,6 +26,9 @@ public:
     // Restarts picking with a fixed first delay of 5 s (bound in the scene data).
     void StartGnrting_Orders();
 
+    // Every passenger of the current level has been served its whole order list.
+    bool EveryOrderServed() const;
+
     // The current level's passenger list, or nullptr (logged) when the scene data has none.
     const CustomersPerLevel* CurrentLevelCustomers() const;
 

@@ -130,6 +130,11 @@ void FlightTimeManager::RateFlight(float panic) {
     }
 }
 
+void FlightTimeManager::RateEarlyCompletion() {
+    if (!timer.GamePlayTimer || timer.timer < 0) return;  // the landing rates itself
+    if (PSMeterManagement* meter = PSMeterManagement::instance.Get()) RateFlight(meter->CheckMeterStatus());
+}
+
 void FlightTimeManager::Time_Reward() {
     timer.timer = kExtraTime;
     if (cab::SceneObject* panel = VideoPanel.Get()) panel->SetActive(false);

@@ -30,11 +30,15 @@ public:
     void Time_Reward();
     void Cancel();
     void StartTimerFunc();
+    // Stores the level's stars for a completed flight with panic `panic` (the landing's rule).
+    void RateFlight(float panic);
+    // Rates a flight that was completed before its clock ran out (by its last objective): the same
+    // rule as at the landing, so such a flight keeps the stars its panel shows.
+    void RateEarlyCompletion();
 
     CAB_COMPONENT(FlightTimeManager, cab::Component);
 
 private:
     bool OfferExtraTime();
     void DecideOutcome();
-    void RateFlight(float panic);
 };

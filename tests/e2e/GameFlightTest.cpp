@@ -151,7 +151,8 @@ TEST_F(GameFlight, OneOrderFromCallToServe) {
     EXPECT_GT(coins, vars["coins"].get<int>());
     EXPECT_EQ(vars["coinText"], std::to_string(coins)) << "the coin label shows the stored balance";
     EXPECT_EQ(Setting(*game, "XPManager_CurrentXP"), 1) << "one experience point per served order";
-    EXPECT_EQ(Field(*game, "Managers/Flow", "ObjectiveManager", "CurrentTaskIndex"), 1);
+    EXPECT_EQ(Field(*game, "Managers/Flow", "ObjectiveManager", "ServedOrderCount"), 1);
+    EXPECT_EQ(Field(*game, "Managers/Flow", "ObjectiveManager", "CurrentTaskIndex"), 0) << "a serve is not a task";
     EXPECT_EQ(game->Quit(), 0);
 }
 
@@ -169,17 +170,26 @@ TEST_F(GameFlight, FirstFlightOpensWithItsConversation) {
     EXPECT_EQ(game->Quit(), 0);
 }
 
-// A whole flight of level 0: every call served, then the clock runs out with a calm cabin.
+// A whole flight of level 0: every call served ticks off the flight's tasks one by one, and the
+// last one ends the flight before its clock, completed with the stars of its calm cabin.
 TEST_F(GameFlight, FullFlightOfLevel0EndsCompletedWithStars) {
     auto game = Start();
     Play(*game, "boot");
     Play(*game, "start_flight");
+    const std::string tasks = "Levels/Level0/Brief/Card/Task";
+    const int taskCount = int(Field(*game, "Managers/Flow", "ObjectiveManager", "_levelObjectives.0.SubTaskCount").size());
+    ASSERT_GE(taskCount, 2);
+    for (int k = 1; k <= taskCount; ++k)
+        EXPECT_FALSE(Active(*game, tasks + std::to_string(k) + "/Done")) << "task " << k << " done at the start";
     int served = ServeTheFlight(*game);
     EXPECT_GE(served, Field(*game, "Managers/Meter", "PSMeterManagement", "TotalObjectiveCount").get<int>())
         << "level 0 has enough calls for its serve count";
     WaitForResult(*game, 200);
 
     EXPECT_TRUE(Active(*game, "Overlay/PanelParent/LevelCompletePanel"));
+    EXPECT_GT(FlightTimeLeft(*game), 0.0f) << "the last task ends the flight, not its clock";
+    for (int k = 1; k <= taskCount; ++k)
+        EXPECT_TRUE(Active(*game, tasks + std::to_string(k) + "/Done")) << "task " << k << " not ticked off";
     EXPECT_FALSE(Active(*game, "Overlay/PanelParent/LevelFailPanel"));
     EXPECT_EQ(Field(*game, "HUD/Meter/PanicBar/Fill", "Image", "fillAmount"), 0.0);
     for (int k = 1; k <= 3; ++k) {

@@ -6,6 +6,8 @@
 #include "platform/ui/Text.h"
 #include "progression/LevelManager.h"
 #include "progression/ProgressionTypes.h"
+#include "platform/input/Input.h"
+#include "service/CustomerBehavior.h"
 #include "service/CustomerOrderManager.h"
 #include "service/ServiceTypes.h"
 
@@ -128,15 +130,48 @@ TEST_F(ObjectiveManagerTest, SubTaskListIsAppendedAfterTheLabelsText) {
     EXPECT_EQ(cab::Time::timeScale, 1);
 }
 
-TEST_F(ObjectiveManagerTest, ServedOrdersCountUpToTheLevelsServeCount) {
-    AddLevel({"a"}, 5);
+// Served orders are counted apart from the sub-tasks; reaching the serve count and serving the
+// level's last order are the two events a level binds its tasks to, each raised once.
+TEST_F(ObjectiveManagerTest, ServedOrdersCountUpToTheLevelsServeCountAndRaiseTheirEventsOnce) {
+    LevelObjectives& level = AddLevel({"Serve 5", "Serve all", "spare"}, 5);
+    level.SubTaskDoneObjects = {Object("Tick 1"), Object("Tick 2")};
+    for (auto& tick : level.SubTaskDoneObjects) tick->SetActive(false);
+    cab::SceneObject* seat = Object("Passenger");
+    auto* passenger = seat->AddComponent<CustomerBehavior>();
+    CustomersPerLevel customers;
+    customers.Customers.emplace_back(seat);
+    objectives->orderManager->_customers.push_back(customers);
+    ASSERT_TRUE(objectives->ServeCountReached.Add(*objectives, "UpdateTask"));
+    ASSERT_TRUE(objectives->EveryOrderServed.Add(*objectives, "UpdateTask"));
     Begin();
     for (int i = 1; i <= 6; ++i) {
         objectives->CheckObjectiveStatus();
-        EXPECT_EQ(objectives->CurrentTaskIndex, std::min(i, 5)) << "order " << i;
+        EXPECT_EQ(objectives->ServedOrderCount, std::min(i, 5)) << "order " << i;
+        EXPECT_EQ(objectives->CurrentTaskIndex, i < 5 ? 0 : 1) << "order " << i;
     }
+    EXPECT_TRUE(level.SubTaskDoneObjects[0]->activeSelf()) << "the first task is ticked off";
+    EXPECT_FALSE(level.SubTaskDoneObjects[1]->activeSelf());
+    EXPECT_EQ(objectives->SubObjectivePlaceHolder->text, "Serve all");
+
+    passenger->isOrderListCompleted = true;  // the level's last order is served
+    objectives->CheckObjectiveStatus();
+    objectives->CheckObjectiveStatus();
+    EXPECT_EQ(objectives->CurrentTaskIndex, 2) << "raised once";
+    EXPECT_TRUE(level.SubTaskDoneObjects[1]->activeSelf());
     objectives->DisplayCompleteObjective();
     EXPECT_EQ(objectives->CurrentTaskIndex, 0);
+}
+
+// A flight lost before its last task is done stays lost.
+TEST_F(ObjectiveManagerTest, TheLastTaskOfAFailedFlightCompletesNothing) {
+    AddLevel({"only"});
+    LevelManager* flow = AddLevelFlow();
+    Begin();
+    ConstantClass::isLevelFailed = true;
+    objectives->UpdateTask();
+    world.Tick(90);
+    EXPECT_FALSE(ConstantClass::isLevelCompleted);
+    EXPECT_FALSE(flow->LevelCompletePanel->activeSelf());
 }
 
 TEST_F(ObjectiveManagerTest, ConversationTypesLetterByLetterOnGameTime) {
@@ -217,6 +252,33 @@ TEST_F(ObjectiveManagerTest, TapClosesTheShownPanelAndStartsOrders) {
     EXPECT_TRUE(objectives->instbar_1->activeSelf());
     EXPECT_TRUE(objectives->instbar_2->activeSelf());
     EXPECT_TRUE(objectives->LetterTypingSound->isPlaying());
+}
+
+// The briefing goes at any key, and its button starts the service as a tap does.
+TEST_F(ObjectiveManagerTest, AnyKeyOrTheButtonClosesTheBriefingAndStartsOrders) {
+    AddLevel({"a"});
+    Begin();
+    cab::Input::FeedKey(cab::KeyCode::Space, true);
+    world.Tick();
+    cab::Input::FeedKey(cab::KeyCode::Space, false);
+    EXPECT_FALSE(objectives->ObjectivePanel->activeSelf());
+    EXPECT_TRUE(objectives->orderManager->IsEnabled());
+
+    objectives->orderManager->SetEnabled(false);
+    objectives->instbar_1->SetActive(false);
+    objectives->ObjectivePanel->SetActive(true);
+    objectives->ObjectivePanelOKButton();
+    EXPECT_FALSE(objectives->ObjectivePanel->activeSelf());
+    EXPECT_TRUE(objectives->orderManager->IsEnabled());
+    EXPECT_TRUE(objectives->instbar_1->activeSelf());
+}
+
+// The briefing text is the level's own.
+TEST_F(ObjectiveManagerTest, TheBriefingSaysWhatTheLevelBrings) {
+    AddLevel({"a"}).CompleteTaskDescription = "New on the menu: Coffee.";
+    objectives->ObjectiveTextPlaceHolder = Child<cab::Text>("Briefing");
+    Begin();
+    EXPECT_EQ(objectives->ObjectiveTextPlaceHolder->text, "New on the menu: Coffee.");
 }
 
 TEST_F(ObjectiveManagerTest, MissingRecordsAndSubTaskObjectsAreReportedNeverIndexed) {

@@ -540,7 +540,7 @@ TEST_F(OrderRoadInFlight, ServePaysByTimeLeftAndCountsTowardsTheObjectives) {
     EXPECT_EQ(ConstantClass::TotalAmountCoins, 50) << "more than 25 s left pays the larger amount";
     EXPECT_EQ(cab::SettingsStore::GetInt(SavedKeys::Coins), 50);
     EXPECT_EQ(exp->CurrentXP, xpBefore + 1);
-    EXPECT_EQ(objectives->CurrentTaskIndex, 1);
+    EXPECT_EQ(objectives->ServedOrderCount, 1);
     EXPECT_TRUE(TrayModel(kTea)->activeSelf()) << "one unit is still on the tray";
 
     // The second order (water) is served with little time left on the clock.
