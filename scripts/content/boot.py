@@ -1,7 +1,7 @@
-"""The first scene, "Boot" (build index 0): the objects that live for the whole run, and a boarding
-screen that hands over to the flight. "SelectionScene" (build index 1) stands in for the menus
-until they exist: the result panels' Next and Menu buttons come back to it."""
-from scene import CREAM, GOLD, MUTED, NAVY, NAVY_SOLID, button, call, comp, image, label, obj, stretch, ui
+"""The objects of the first scene that live for the whole run; the flight scene carries copies of
+the game's managers among them, so that it also runs as the first scene. The screens of the first
+scene and of the menus are in menus.py."""
+from scene import comp, obj
 
 SOUNDS = ["Buzzer", "ButtonClick", "AddToCart", "Thanks"]
 
@@ -30,51 +30,3 @@ def persistent_objects(game_managers_only=False):
         obj("FbAnalytics", [comp("FbAnalytics")]),
         obj("AdsManagerWrapper", [comp("AdsManagerWrapper")]),
     ]
-
-
-def canvas():
-    return comp("Canvas", renderMode="ScreenSpaceOverlay", scaleMode="ScaleWithScreenSize",
-                referenceResolution=[1280, 720], matchWidthOrHeight=0.5)
-
-
-def boarding_screen(name, heading, line, caption, first_steps=()):
-    """A full-screen card with one button that boards the flight of ConstantClass.LevelNumber.
-    The flow controller that does the boarding sits disabled beside it: only its scene change is
-    used here, none of its flight steps."""
-    return [
-        obj("Boarding", [comp("LevelManager", enabled=False)]),
-        obj(name, [comp("RectTransform"), canvas()], [
-            stretch("Background", 0, [image(NAVY_SOLID)]),
-            ui("Card", size=(720, 420), components=[image(NAVY)], children=[
-                label("Title", "Cabinora", (0.5, 1), pos=(0, -40), size=(640, 90), size_pt=72, color=GOLD, bold=True,
-                      pivot=(0.5, 1)),
-                label("Heading", heading, (0.5, 1), pos=(0, -140), size=(640, 40), size_pt=28, color=CREAM,
-                      pivot=(0.5, 1)),
-                label("Line", line, (0.5, 1), pos=(0, -190), size=(600, 70), size_pt=20, color=MUTED, pivot=(0.5, 1)),
-                button("Board", caption, (0.5, 0), pos=(0, 50), size=(340, 76), caption_size=30, pivot=(0.5, 0),
-                       on_click=list(first_steps) + [call("Boarding", "MainMenu", "LevelManager", "GamePlay")]),
-            ]),
-        ]),
-    ]
-
-
-def boot_scene():
-    return {"name": "Boot", "objects": persistent_objects() + boarding_screen(
-        "BootCanvas", "Cabin crew, to your stations.",
-        "Passengers ring for you during the flight: take their orders, prepare them in the galley "
-        "and serve them before their clocks run out.", "Board the flight",
-        # Until the consent screen asks, the ad facade starts without consent to personalised ads.
-        first_steps=[call("AdsManagerWrapper", "initialize", "AdsManagerWrapper", False)])}
-
-
-def selection_scene():
-    return {"name": "SelectionScene", "objects": boarding_screen(
-        "SelectionCanvas", "Your next flight is ready.",
-        "Flight selection, airlines and the inventory screen open here in a later version.", "Board")}
-
-
-BUILD = {"scenes": [
-    {"index": 0, "name": "Boot"},
-    {"index": 1, "name": "SelectionScene"},
-    {"index": 4, "name": "GamePlay"},
-]}

@@ -29,6 +29,7 @@
 #include "frontend/VirtualControls.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/core/Debug.h"
+#include "platform/engine/EventSystem.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 
@@ -273,6 +274,9 @@ struct Frontend::Impl {
                     bool down = e.type == SDL_KEYDOWN;
                     SDL_Keycode k = e.key.keysym.sym;
                     if (down && e.key.repeat) break;
+                    // A full-screen ad takes the keyboard as it takes the pointer: nothing behind it
+                    // is pressed or moved.
+                    if (down && ads.Active()) break;
                     if (KeyCode code = MapKey(k); code != KeyCode::None) Input::FeedKey(code, down);
                     switch (k) {
                         case SDLK_a:
@@ -422,7 +426,9 @@ struct Frontend::Impl {
         const GuiSpace space = Space();
         const float scale = UiScale();
         markers.Draw(world, hud, ViewSize(), scale);
-        ui->Draw(world, hud, space, pointer.State(), hits);
+        UiPointerState pointerState = pointer.State();
+        if (EventSystem* keyboard = EventSystem::current.Get()) pointerState.focused = keyboard->currentSelected;
+        ui->Draw(world, hud, space, pointerState, hits);
         controls.uiScale = scale;
         controls.Draw(hud, scale);
         ImDrawList* top = ImGui::GetForegroundDrawList();

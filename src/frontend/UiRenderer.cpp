@@ -286,6 +286,25 @@ void UiRenderer::DrawObject(Context& ctx, SceneObject& o, Vector2 clipMin, Vecto
     }
     if (clipMax.x <= clipMin.x || clipMax.y <= clipMin.y) return;
     for (Transform* child : o.transform().children()) DrawObject(ctx, child->gameObject(), clipMin, clipMax);
+    // The keyboard's focus: a ring just outside the control, over its caption.
+    const Selectable* focused = ctx.pointer.focused.Get();
+    if (placed && focused && o.GetComponent<Selectable>() == focused) DrawFocusRing(ctx, quad, clipMin, clipMax);
+}
+
+void UiRenderer::DrawFocusRing(Context& ctx, const std::array<Vector2, 4>& quad, Vector2 clipMin,
+                               Vector2 clipMax) {
+    const Vector2 centre = (quad[0] + quad[2]) * 0.5f;
+    ImVec2 ring[4];
+    for (int i = 0; i < 4; ++i) {
+        Vector2 out = quad[i] - centre;
+        const float len = glm::length(out);
+        Vector2 p = len > 1e-3f ? quad[i] + out / len * 4.0f : quad[i];
+        ring[i] = ImVec2(p.x, p.y);
+    }
+    ctx.Plain(true);
+    ctx.dl->PushClipRect(ImVec2(clipMin.x - 8, clipMin.y - 8), ImVec2(clipMax.x + 8, clipMax.y + 8), true);
+    ctx.dl->AddPolyline(ring, 4, IM_COL32(250, 199, 56, 255), ImDrawFlags_Closed, 3.0f);
+    ctx.dl->PopClipRect();
 }
 
 }  // namespace cab::frontend

@@ -60,6 +60,7 @@ struct UiHit {
 struct UiPointerState {
     Ref<Selectable> hovered;
     Ref<Selectable> pressed;
+    Ref<Selectable> focused;  // the keyboard's (EventSystem), drawn with a ring
 };
 
 using FontSource = std::function<ImFont*(float pixels, bool bold)>;
@@ -82,6 +83,7 @@ public:
 private:
     struct Context;
     void DrawObject(Context& ctx, SceneObject& o, Vector2 clipMin, Vector2 clipMax);
+    void DrawFocusRing(Context& ctx, const std::array<Vector2, 4>& quad, Vector2 clipMin, Vector2 clipMax);
 
     GpuCache& cache_;
     FontSource fonts_;

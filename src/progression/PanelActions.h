@@ -1,6 +1,9 @@
 #pragma once
-// Small actions the level-flow components share: showing or hiding a referenced object that may
-// be gone, and the button-click sound of the catalogue when it exists.
+// Small actions the level-flow and menu components share: showing or hiding a referenced object
+// that may be gone, the button-click sound of the catalogue when it exists, an interstitial
+// request and a named analytics event through the long-lived services.
+#include <string>
+
 #include "foundation/AudioManager.h"
 #include "platform/core/Ref.h"
 #include "platform/scene/SceneObject.h"
@@ -14,5 +17,10 @@ inline void SetActive(const cab::Ref<cab::SceneObject>& object, bool active) {
 inline void PlayButtonClick() {
     if (AudioManager* sounds = AudioManager::instance.Get()) sounds->Play("ButtonClick");
 }
+
+// An interstitial request; whether one shows is the ad facade's decision. A missing facade is logged.
+void Interstitial(const std::string& levelText, const std::string& placement);
+// A named event to event analytics; a missing analytics component is logged.
+void LogEvent(const std::string& name);
 
 }  // namespace PanelActions

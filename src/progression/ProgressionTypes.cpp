@@ -2,6 +2,18 @@
 
 #include "platform/core/ClassInfo.h"
 #include "progression/CameraAnchor.h"
+#include "progression/AirLineManager.h"
+#include "progression/Airline.h"
+#include "progression/CheckStatus.h"
+#include "progression/Controller.h"
+#include "progression/DontDestroyScript.h"
+#include "progression/FadeManager.h"
+#include "progression/Flight_Type.h"
+#include "progression/GameSceneManager.h"
+#include "progression/LevelSelection.h"
+#include "progression/Loading.h"
+#include "progression/MainMenu.h"
+#include "progression/TestScript.h"
 #include "progression/ChangeTexture.h"
 #include "progression/CheckStars.h"
 #include "progression/CurrencyManager.h"
@@ -11,6 +23,7 @@
 #include "progression/LevelManager.h"
 #include "progression/LevelObjectives.h"
 #include "progression/ObjectiveManager.h"
+#include "progression/SavedValueMark.h"
 #include "progression/SmoothFollow.h"
 #include "progression/StarsAnimation.h"
 
@@ -27,4 +40,17 @@ void RegisterProgressionTypes() {
     cab::Register<EXPManager>();
     cab::Register<LevelObjectives>();
     cab::Register<ObjectiveManager>();
+    cab::Register<AirLineManager>();
+    cab::Register<Airline>();
+    cab::Register<CheckStatus>();
+    cab::Register<Controller>();
+    cab::Register<DontDestroyScript>();
+    cab::Register<FadeManager>();
+    cab::Register<Flight_Type>();
+    cab::Register<GameSceneManager>();
+    cab::Register<LevelSelection>();
+    cab::Register<Loading>();
+    cab::Register<MainMenu>();
+    cab::Register<TestScript>();
+    cab::Register<SavedValueMark>();
 }

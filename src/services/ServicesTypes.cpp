@@ -2,6 +2,9 @@
 
 #include "platform/core/ClassInfo.h"
 #include "services/AdsManagerWrapper.h"
+#include "services/UserConsentManager.h"
+#include "services/mMailMessenger.h"
+#include "services/HrefManager.h"
 #include "services/Analytics_Handler.h"
 #include "services/BannerDummyBar.h"
 #include "services/FbAnalytics.h"
@@ -29,4 +32,8 @@ void RegisterServicesTypes() {
     cab::Register<VideoHandler>();
     cab::Register<VideoAvailability>();
     cab::Register<BannerDummyBar>();
+    cab::Register<UserConsentManager>();
+    cab::Register<mMailMessenger>();
+    cab::Register<HyperLinkDetails>();
+    cab::Register<HrefManager>();
 }

@@ -1,5 +1,6 @@
 #include "platform/engine/EngineTypes.h"
 
+#include "platform/engine/EventSystem.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Animator.h"
@@ -11,11 +12,13 @@
 #include "platform/render/VirtualCamera.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/StartEvent.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutGroup.h"
+#include "platform/ui/NavigationGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Slider.h"
@@ -48,6 +51,9 @@ void RegisterEngineTypes() {
     Register<HorizontalLayoutGroup>();
     Register<GridLayoutGroup>();
     Register<ScrollRect>();
+    Register<NavigationGroup>();
+    Register<EventSystem>();
+    Register<StartEvent>();
     // Audio, animation, rendering.
     Register<AudioSource>();
     Register<Animator>();

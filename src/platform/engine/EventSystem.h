@@ -1,0 +1,54 @@
+#pragma once
+// Keyboard use of the UI, as players expect it of menus: a focused control, moved by the arrow
+// keys (to the nearest control that way) and by Tab (the next one in scene order, round at the
+// end); Return or Space presses it, Escape invokes the newest open NavigationGroup's onCancel.
+// While a NavigationGroup is open, only the controls inside the newest one take the focus, so a
+// dialog over a panel keeps the keyboard to itself. One per scene that wants it; the front end
+// draws the focus, automation reads `currentSelected` and presses keys like a player.
+#include <vector>
+
+#include "platform/core/MathTypes.h"
+#include "platform/core/Ref.h"
+#include "platform/scene/Component.h"
+#include "platform/ui/NavigationGroup.h"
+#include "platform/ui/Selectable.h"
+
+namespace cab {
+
+enum class MoveDirection { Left, Right, Up, Down };
+
+class EventSystem final : public Component {
+public:
+    static inline Ref<EventSystem> current;
+    Ref<Selectable> currentSelected;
+
+    void Awake() override;
+    void OnDestroy() override;
+    void Update() override;
+
+    // The newest open group, or nullptr when none is open.
+    NavigationGroup* TopGroup() const;
+    // The controls that may take the focus now, in scene order.
+    std::vector<Selectable*> Candidates() const;
+    // Keeps the focus on a candidate (the group's first, else the first) when it has gone.
+    void Refresh();
+    bool Move(MoveDirection direction);
+    bool Next(bool backwards = false);
+    // Presses the focused control (a Button or a Toggle); false when nothing was pressed.
+    bool Submit();
+    // Invokes the newest open group's onCancel; false when no group is open.
+    bool Cancel();
+    void SetSelected(Selectable* selectable) { currentSelected = selectable; }
+
+    CAB_COMPONENT(EventSystem, Component) {
+        t.Field("currentSelected", &EventSystem::currentSelected);
+        t.Method("Submit", &EventSystem::Submit);
+        t.Method("Cancel", &EventSystem::Cancel);
+        t.Method("Refresh", &EventSystem::Refresh);
+    }
+
+private:
+    Ref<NavigationGroup> lastTop_;
+};
+
+}  // namespace cab
