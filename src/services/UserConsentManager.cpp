@@ -49,7 +49,8 @@ void UserConsentManager::Answer(bool agree) {
     userConsent = agree;
     Initialise();
     SetActive(TermsPanel, false);
-    if (InConsentScene()) StartCoroutine(LoadNextScene());
+    // A second answer while the screen is already on its way out changes the answer, not the timing.
+    if (InConsentScene() && !waiting_) StartCoroutine(LoadNextScene());
 }
 
 void UserConsentManager::OnClickYes() {

@@ -230,19 +230,24 @@ TEST_F(GameFlight, UntouchedFlightEndsByItsClock) {
     EXPECT_TRUE(Has(game->AnalyticsEvents(), "GamePlay_Level_1_LevelCompleted"));
 }
 
-// After a completed flight, "Next flight" goes back through the menu scene and boards level 1 with
-// its own passengers; the long-lived managers come along, once each.
+// After a completed flight, "Next flight" goes back to the selection scene's mode selection, where
+// level 1's button boards it with its own passengers; the long-lived managers come along, once each.
 TEST_F(GameFlight, NextFlightBoardsLevel1ThroughTheMenu) {
     auto game = Start();
     Play(*game, "boot");
     WaitForResult(*game, 200);
     Value(*game, {{"cmd", "click"}, {"path", "Overlay/PanelParent/LevelCompletePanel/Card/Next"}});
-    Value(*game, {{"cmd", "tick"}, {"n", 1}});
     EXPECT_EQ(game->Send({{"cmd", "scene"}}).value("name", ""), "SelectionScene");
     EXPECT_EQ(Value(*game, {{"cmd", "static"}, {"class", "ConstantClass"}, {"field", "BackFromDiffScene"}}),
               true);
-    Value(*game, {{"cmd", "click"}, {"path", "SelectionCanvas/Card/Board"}});
-    Value(*game, {{"cmd", "tick"}, {"n", 2}});
+    Value(*game, {{"cmd", "tick"}, {"n", 1}});
+    EXPECT_TRUE(Active(*game, "Menu/ModeSelection")) << "the mode selection opens directly";
+    EXPECT_FALSE(Active(*game, "Menu/MainMenu"));
+    EXPECT_EQ(Value(*game, {{"cmd", "static"}, {"class", "ConstantClass"}, {"field", "BackFromDiffScene"}}),
+              false)
+        << "the controller clears the return flag once it has used it";
+    Value(*game, {{"cmd", "click"}, {"path", "Menu/ModeSelection/Flights/Level1/Button"}});
+    Value(*game, {{"cmd", "tick"}, {"n", 90}});
     EXPECT_EQ(game->Send({{"cmd", "scene"}}).value("name", ""), "GamePlay");
     vars["level"] = 1;
     Play(*game, "start_flight");
