@@ -7,6 +7,7 @@ import levels as lv
 
 FLOW = "Managers/Flow"
 ORDERS = "Managers/Orders"
+REWARDS = "Managers/Galley"  # the rewarded-video offers (Rewarded_Handler)
 SERVE_BUTTON = "HUD/ServeButton"
 TRAY_SIZE = 4
 # The serve trigger covers its own half of the aisle up to a little past the middle: the attendant
@@ -366,6 +367,8 @@ def managers(customers):
              itemsList="ItemCatalogue", iconsList="ItemIcons",
              _inventoryUIListGenerator=ref("Managers/Galley", "InventoryUIListGenerator")),
         comp("ingametest"),
+        comp("Rewarded_Handler", Items="HUD/Galley/Items/Content", AllItems="ItemCatalogue",
+             VideoPanel="Overlay/VideoPanel"),
     ])
     return obj("Managers", children=[flow, orders, meter, clock, rewards, service_ui, galley])
 
@@ -394,7 +397,12 @@ def templates():
         ui("Icon", (0.5, 1), pos=(0, -3), size=(44, 44), pivot=(0.5, 1), components=[image(WHITE, raycast=False)]),
         ui("Level", (0.5, 0), pos=(0, 1), size=(50, 14), pivot=(0.5, 0), components=[text("1", 11, MUTED)]),
         ui("Lock", (1, 1), pos=(-2, -2), size=(18, 18), components=[image(WHITE, "Sprites/UI/Lock", raycast=False)]),
-        stretch("Overlay", 0, [image([0.02, 0.03, 0.06, 0.55], raycast=False)]),
+        # Last child: the overlay of a locked item, which is also its video-unlock button.
+        stretch("Overlay", 0, [image([0.02, 0.03, 0.06, 0.55]), comp("Button"), comp("SetButton")], children=[
+            ui("Video", (0.5, 0), pos=(0, 2), size=(50, 15), pivot=(0.5, 0),
+               components=[image([0.12, 0.36, 0.4, 0.95], raycast=False)],
+               children=[stretch("Caption", 0, [text("Video", 10, WHITE, "MiddleCenter", True)])]),
+        ]),
     ])
     queue_slot = ui("QueueSlot", size=(124, 40), components=[
         image([0.16, 0.21, 0.34, 0.96], raycast=False),
@@ -564,7 +572,9 @@ def overlay():
         card("Card", (560, 240), children=[
             ui("Offer", (0.5, 1), pos=(0, -30), size=(500, 90), pivot=(0.5, 1), components=[
                 text("", 24, CREAM, "MiddleCenter", True)]),
-            button("NoThanks", "No thanks", (0.5, 0), pos=(0, 28), size=(220, 56), color=SLATE, pivot=(0.5, 0),
+            button("Watch", "Watch video", (0.5, 0), pos=(-120, 28), size=(220, 56), pivot=(0.5, 0),
+                   on_click=[call(REWARDS, "WatchVideo", "Rewarded_Handler")]),
+            button("NoThanks", "No thanks", (0.5, 0), pos=(120, 28), size=(220, 56), color=SLATE, pivot=(0.5, 0),
                    on_click=[call("Managers/FlightClock", "Cancel", "FlightTimeManager"),
                              call("Overlay/VideoPanel", "SetActive", arg=False)]),
         ])])
@@ -600,8 +610,10 @@ def overlay():
             stretch("Text", 6, [text("Earn 15 stars over flights 1 to 5 to unlock the next flight.", 18, WHITE)])]),
         ui("StarOffer", (0.5, 0), pos=(0, 20), size=(560, 44), pivot=(0.5, 0), active=False,
            components=[image([0.12, 0.36, 0.4, 0.95])], children=[
-            label("Text", "A video can earn you all three stars.", (0, 0.5), pos=(14, 0), size=(380, 40), size_pt=18,
+            label("Text", "A video can earn you all three stars.", (0, 0.5), pos=(14, 0), size=(300, 40), size_pt=18,
                   color=WHITE, align="MiddleLeft"),
+            button("Watch", "Watch", (1, 0.5), pos=(-136, 0), size=(110, 34), caption_size=16,
+                   on_click=[call(REWARDS, "WatchVideo", "Rewarded_Handler")]),
             button("NotNow", "Not now", (1, 0.5), pos=(-8, 0), size=(120, 34), color=SLATE, caption_size=16,
                    on_click=[call("Overlay/PanelParent/LevelCompletePanel/StarOffer", "SetActive", arg=False)]),
         ]),

@@ -1,6 +1,8 @@
 #include "galley/GalleyTypes.h"
 
 #include "galley/BarFiller.h"
+#include "galley/CraftingSystem.h"
+#include "galley/CraftingSystemUIListGenerator.h"
 #include "galley/GeneratePrepareListUI.h"
 #include "galley/Inventory.h"
 #include "galley/InventoryItemIconsList.h"
@@ -16,6 +18,8 @@
 #include "galley/ItemInfoUIManager.h"
 #include "galley/ItemPrepareManager.h"
 #include "galley/MainInventroyManager.h"
+#include "galley/Rewarded_Handler.h"
+#include "galley/SetButton.h"
 #include "galley/TrayManager.h"
 #include "galley/TraySlotUI.h"
 #include "galley/UIItem.h"
@@ -44,4 +48,8 @@ void RegisterGalleyTypes() {
     cab::Register<ItemInfoUIManager>();
     cab::Register<InventoryShopManager>();
     cab::Register<MainInventroyManager>();
+    cab::Register<Rewarded_Handler>();
+    cab::Register<SetButton>();
+    cab::Register<CraftingSystem>();
+    cab::Register<CraftingSystemUIListGenerator>();
 }

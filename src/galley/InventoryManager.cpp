@@ -8,9 +8,11 @@
 #include "galley/XMLSAVESYSTEM.h"
 #include "platform/core/Debug.h"
 #include "platform/engine/World.h"
+#include "platform/io/DataFolder.h"
 #include "platform/io/SettingsStore.h"
 #include "platform/io/XmlSerializer.h"
 #include "platform/scene/SceneObject.h"
+#include "state/SavedKeys.h"
 
 void InventoryManager::Reflect(cab::TypeBuilder<InventoryManager>& t) {
     t.Field("inventory", &InventoryManager::inventory);
@@ -42,17 +44,41 @@ void InventoryManager::Awake() {
     cab::DontDestroyOnLoad(&gameObject());
     ApplyStoredPurchases();
 
-    if (cab::SettingsStore::GetInt(kInitKey, 0) != 0) {
-        Load();
-    } else {
-        // The key says the file exists, so it is set only once the file has been written.
-        if (WriteFile()) SetInventoryInitState(true);
+    if (cab::SettingsStore::GetInt(kInitKey, 0) == 0) return StartNewInventory();
+    if (!LoadFile()) {
+        // A file that is still there (it could not be moved aside) is never overwritten.
+        if (cab::Files::Exists(XMLSAVESYSTEM::PathFor(kFileName))) return;
+        cab::Debug::LogWarning(std::string("Inventory file \"") + kFileName +
+                               "\" is written anew with the starting items");
+        return StartNewInventory();
     }
+    if (cab::SettingsStore::GetInt(SavedKeys::InventoryStartingItems, 0) == 0) {
+        // Written before the file kept the starting items: they are added this once.
+        GiveStartingItems();
+        if (WriteFile()) cab::SettingsStore::SetInt(SavedKeys::InventoryStartingItems, 1);
+    }
+    ApplyHeldUnlocks();
 }
 
-void InventoryManager::Start() {
-    if (_instance.Get() != this) return;
+void InventoryManager::StartNewInventory() {
     GiveStartingItems();
+    // The keys say the file exists, so they are set only once it has been written.
+    if (!WriteFile()) return;
+    cab::SettingsStore::SetInts({{kInitKey, 1}, {SavedKeys::InventoryStartingItems, 1}});
+    cab::SettingsStore::Save();
+}
+
+void InventoryManager::ApplyHeldUnlocks() {
+    const std::vector<Item>* items = Items();
+    if (!items || !itemsList) return;
+    for (const Item& entry : *items) {
+        if (!entry.isAvailable || !entry.isPurchased) continue;
+        if (Item* record = itemsList->GetItemByID(entry.ID)) {
+            record->isAvailable = true;
+            record->isPurchased = true;
+            record->UnlockCost = 0;
+        }
+    }
 }
 
 std::vector<Item>* InventoryManager::Items() {
@@ -117,17 +143,24 @@ cab::AssetRef<cab::Sprite> InventoryManager::GetIcon(int ID) {
 }
 
 std::string InventoryManager::PurchaseKey(int ID) {
-    return "Item" + std::to_string(ID) + "Purchased";
+    return SavedKeys::ItemPurchased(ID);
 }
 
 void InventoryManager::StorePurchase(int ID) {
     cab::SettingsStore::SetInt(PurchaseKey(ID), 1);
 }
 
+void InventoryManager::StorePurchase(int ID, int coinsAfter) {
+    // Both or neither: a crash never leaves the coins spent without the item, or the reverse.
+    cab::SettingsStore::SetInts({{SavedKeys::Coins, coinsAfter}, {PurchaseKey(ID), 1}});
+}
+
 void InventoryManager::ApplyStoredPurchases() {
     if (!itemsList) return;
     for (Item& record : itemsList->itemList) {
         if (cab::SettingsStore::GetInt(PurchaseKey(record.ID), 0) == 0) continue;
+        // Only an available item can be bought, and crew levels never go down.
+        record.isAvailable = true;
         record.isPurchased = true;
         record.UnlockCost = 0;
     }
@@ -155,13 +188,18 @@ bool InventoryManager::WriteFile() {
 }
 
 void InventoryManager::Load() {
+    LoadFile();
+}
+
+bool InventoryManager::LoadFile() {
     std::vector<Item>* items = Items();
     if (!items) {
         cab::Debug::LogError("InventoryManager: no Inventory set, the inventory file was not loaded");
-        return;
+        return false;
     }
     try {
         *items = XMLSAVESYSTEM::Load(*items, kFileName);
+        return true;
     } catch (const cab::XmlError& e) {
         // Keep what the file held: move it aside so that the next save starts a new one.
         std::string where;
@@ -172,9 +210,11 @@ void InventoryManager::Load() {
         }
         cab::Debug::LogError(std::string("Inventory file could not be read: ") + e.what() + where +
                              "; the inventory keeps its starting list");
+        return false;
     } catch (const std::exception& e) {
         cab::Debug::LogError(std::string("Inventory file could not be loaded: ") + e.what() +
                              "; the inventory keeps its starting list");
+        return false;
     }
 }
 
@@ -185,5 +225,6 @@ void InventoryManager::Clear() {
         cab::Debug::LogError(std::string("Inventory file could not be deleted: ") + e.what());
         return;
     }
+    cab::SettingsStore::DeleteKey(SavedKeys::InventoryStartingItems);
     SetInventoryInitState(false);
 }

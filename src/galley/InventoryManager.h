@@ -24,7 +24,6 @@ public:
     static constexpr const char* kInitKey = "InventoryInitialized";
 
     void Awake() override;
-    void Start() override;
 
     void GiveStartingItems();
     void AddItem(int ID);
@@ -36,7 +35,8 @@ public:
     cab::AssetRef<cab::Sprite> GetIcon(int ID);
 
     // Save and load report failures to the log and stop; a file that cannot be read is moved
-    // aside ("InventoryItemsDB.corrupt-<time>") so the next save cannot overwrite it.
+    // aside ("InventoryItemsDB.corrupt-<time>") so the next save cannot overwrite it. At start-up a
+    // file that is missing or unreadable is written anew with the starting items.
     void Save() override;
     void Load() override;
     void Clear() override;
@@ -44,9 +44,11 @@ public:
     // The inventory list (nullptr when no Inventory is set).
     std::vector<Item>* Items();
 
-    // Purchases are kept in the settings store ("Item" + ID + "Purchased"), so an item paid for
-    // stays bought after a restart, and applied to the catalogue when the manager starts.
+    // Purchases and video unlocks are kept in the settings store ("Item" + ID + "Purchased"), so an
+    // item paid for stays the player's after a restart; they are applied to the catalogue when the
+    // manager starts. A purchase with coins goes with the new balance in one transaction.
     static void StorePurchase(int ID);
+    static void StorePurchase(int ID, int coinsAfter);
     static std::string PurchaseKey(int ID);
     void ApplyStoredPurchases();
 
@@ -56,4 +58,10 @@ private:
     void DeleteItem(int ID, std::vector<Item>& items);
     void SetInventoryInitState(bool isInitialized);
     bool WriteFile();  // false (logged) when the file could not be written
+    bool LoadFile();   // false (logged) when there was no readable file
+    // A new inventory: the scene-data list followed by the whole catalogue, written at once, so
+    // the starting items are given once and not again on every start.
+    void StartNewInventory();
+    // Entries read from the file that are available and bought (crafted items) unlock their record.
+    void ApplyHeldUnlocks();
 };

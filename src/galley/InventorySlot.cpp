@@ -1,5 +1,7 @@
 #include "galley/InventorySlot.h"
 
+#include "galley/CraftingSystem.h"
+#include "galley/CraftingSystemUIListGenerator.h"
 #include "galley/GalleySupport.h"
 #include "galley/GeneratePrepareListUI.h"
 #include "galley/ItemPrepareManager.h"
@@ -22,6 +24,7 @@ void InventorySlot::Reflect(cab::TypeBuilder<InventorySlot>& t) {
     t.Field("TotalIItemsinPrepareListxt", &InventorySlot::TotalIItemsinPrepareListxt);
     t.Field("CurrentPreparingitemsinPrepareListxt", &InventorySlot::CurrentPreparingitemsinPrepareListxt);
     t.Method("PopulateQueue", &InventorySlot::PopulateQueue);
+    t.Method("PopulateRequirements", &InventorySlot::PopulateRequirements);
     t.Method("SetTotalItemsToPrepareList", &InventorySlot::SetTotalItemsToPrepareList);
     t.Method("SetCurrentPreparedList", &InventorySlot::SetCurrentPreparedList);
     t.Method("TotalItemsinPrepareListFunc", &InventorySlot::TotalItemsinPrepareListFunc);
@@ -52,6 +55,25 @@ void InventorySlot::PopulateQueue() {
     }
     manager->SetSelectedItem(ID);
     if (GeneratePrepareListUI* queue = manager->UI.Get()) queue->AddItemInPrepareQueue(ID);
+}
+
+void InventorySlot::BindQueue(cab::Button& button) {
+    if (queueBinding_ >= 0) return;
+    cab::Ref<InventorySlot> self(this);
+    queueBinding_ = button.onClick.AddListener([self] {
+        if (InventorySlot* s = self.Get()) s->PopulateQueue();
+    });
+}
+
+void InventorySlot::PopulateRequirements() {
+    CraftingSystem* crafting = CraftingSystem::_instance.Get();
+    if (!crafting) {
+        cab::Debug::LogError("InventorySlot: no CraftingSystem; item " + std::to_string(ID) + " not selected");
+        return;
+    }
+    crafting->SetSelectedItem(ID);
+    if (CraftingSystemUIListGenerator* screen = crafting->UI.Get()) screen->GenerateRequirementsList();
+    GalleySupport::PlaySound("ButtonClick");
 }
 
 void InventorySlot::SetTotalItemsToPrepareList(int id) {

@@ -29,6 +29,10 @@ public:
     void RefreshOverlay();
 
     void PopulateQueue();
+    // Binds `button` (the slot's own) to PopulateQueue unless this slot already did: one tap, one unit.
+    void BindQueue(cab::Button& button);
+    // The tap on a craftable item of the crafting screen: selects it and lists its requirements.
+    void PopulateRequirements();
     void SetTotalItemsToPrepareList(int id);
     void SetCurrentPreparedList();
     int TotalItemsinPrepareListFunc();
@@ -43,4 +47,5 @@ private:
     void TakeUnitOut();
 
     int TotalItemsinPrepareList = 0;  // units queued and not taken back
+    int queueBinding_ = -1;           // our PopulateQueue listener on the slot's button
 };

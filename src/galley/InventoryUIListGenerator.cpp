@@ -49,6 +49,7 @@ void InventoryUIListGenerator::GenerateInvnetoryList() {
         cab::Debug::LogError("InventoryUIListGenerator: no list container or slot template; no list built");
         return;
     }
+    RemoveBuiltSlots();
     auto* catalogue = manager->itemsList ? &manager->itemsList->itemList : nullptr;
     for (const Item& entry : tempInventory) {
         if (HasPopulated(entry.ID, populatedItems)) continue;
@@ -61,6 +62,7 @@ void InventoryUIListGenerator::GenerateInvnetoryList() {
         Item& record = (*catalogue)[entry.ID];
 
         cab::SceneObject* clone = cab::Instantiate(*SlotTemplate, &ScrollList->transform());
+        built_.emplace_back(clone);
         InventorySlot* slot = clone->GetComponent<InventorySlot>();
         if (!slot) {
             cab::Debug::LogError("InventoryUIListGenerator: the list-slot template has no InventorySlot");
@@ -75,12 +77,7 @@ void InventoryUIListGenerator::GenerateInvnetoryList() {
 
         if (ConstantClass::SceneNumber != 0) {
             ItemPrepareManager* prepare = ItemPrepareManager::instance.Get();
-            if (prepare && prepare->isItemAvailable(entry.ID) && button) {
-                cab::Ref<InventorySlot> target(slot);
-                button->onClick.AddListener([target] {
-                    if (InventorySlot* s = target.Get()) s->PopulateQueue();
-                });
-            }
+            if (prepare && prepare->isItemAvailable(entry.ID) && button) slot->BindQueue(*button);
             if (record.isPurchased) {
                 if (slot->LockImage) slot->LockImage->gameObject().SetActive(false);
                 if (button) button->interactable = true;
@@ -102,6 +99,20 @@ void InventoryUIListGenerator::GenerateInvnetoryList() {
         clone->SetActive(true);
         slot->RefreshOverlay();
     }
+}
+
+void InventoryUIListGenerator::RemoveBuiltSlots() {
+    // A rebuild (after crafting) replaces this builder's own slots; what the scene data put in the
+    // list stays.
+    for (const cab::Ref<cab::SceneObject>& old : built_) {
+        cab::SceneObject* o = old.Get();
+        if (!o) continue;
+        std::erase_if(Testlist, [o](const cab::Ref<InventorySlot>& s) {
+            return !s || &s->gameObject() == o;
+        });
+        cab::Destroy(o);
+    }
+    built_.clear();
 }
 
 bool InventoryUIListGenerator::HasPopulated(int ID, const std::vector<int>& populatedList) {

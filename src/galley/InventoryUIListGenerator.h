@@ -26,4 +26,9 @@ public:
     void DisplayFeaturesPanel(cab::SceneObject* MyPanel);
 
     CAB_COMPONENT(InventoryUIListGenerator, cab::Component);
+
+private:
+    void RemoveBuiltSlots();
+
+    std::vector<cab::Ref<cab::SceneObject>> built_;  // the slots the last build made
 };

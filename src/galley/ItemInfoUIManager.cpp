@@ -59,9 +59,8 @@ void ItemInfoUIManager::Unlock() {
         if (UnlockCost) UnlockCost->text = "0";
         record.isPurchased = true;
         record.UnlockCost = 0;
-        cab::SettingsStore::SetInt("Coins", ConstantClass::TotalAmountCoins);
-        // The coins are stored, so the purchase is too: it must not be lost at the next start.
-        InventoryManager::StorePurchase(record.ID);
+        // The new balance and the purchase are stored together: never one without the other.
+        InventoryManager::StorePurchase(record.ID, ConstantClass::TotalAmountCoins);
         if (InventoryShopManager* shop = InventoryShopManager::Instance.Get()) shop->SetValues();
         GalleySupport::PlaySound("ButtonClick");
         return;

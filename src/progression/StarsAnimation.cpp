@@ -1,9 +1,6 @@
 #include "progression/StarsAnimation.h"
 
-#if __has_include("galley/Rewarded_Handler.h")
 #include "galley/Rewarded_Handler.h"
-#define CAB_HAS_REWARDED 1
-#endif
 #include "platform/core/Debug.h"
 #include "platform/io/SettingsStore.h"
 #include "platform/scene/Resources.h"
@@ -17,7 +14,6 @@
 namespace {
 
 constexpr double kTwoStarPanicBelow = 0.2;
-constexpr int kThreeStarsReward = 3;
 
 }  // namespace
 
@@ -36,11 +32,9 @@ void StarsAnimation::OnEnable() {
         starval = 2;
     } else {
         starval = panic > 0 && panic < kTwoStarPanicBelow ? 1 : 0;
-#ifdef CAB_HAS_REWARDED
         if (Rewarded_Handler* handler = Rewarded_Handler::Instance.Get())
-            handler->RewardValue = kThreeStarsReward;
+            handler->RewardValue = Rewarded_Handler::kThreeStars;
         else
-#endif
             cab::Debug::LogError("StarsAnimation: no Rewarded_Handler, the three-star video cannot pay out");
         PanelActions::SetActive(Star_VideoPanel, true);
     }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "galley/Rewarded_Handler.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Time.h"
 #include "platform/io/SettingsStore.h"
@@ -11,12 +12,6 @@
 #include "state/ConstantClass.h"
 #include "state/SavedKeys.h"
 
-// The extra-time offer is paid out by the rewarded-video handler. Until that handler is part of the
-// build, a time-out goes on exactly as when no video is ready.
-#if __has_include("galley/Rewarded_Handler.h")
-#include "galley/Rewarded_Handler.h"
-#define CAB_HAS_EXTRA_TIME_OFFER 1
-#endif
 #include "services/AdsManagerWrapper.h"
 
 void FlightTimeManager::Reflect(cab::TypeBuilder<FlightTimeManager>& t) {
@@ -70,19 +65,19 @@ void FlightTimeManager::Update() {
         DecideOutcome();
         return;
     }
+    // An open offer waits for the player (the video it shows is no longer "ready" while it plays).
+    if (offerOpen_) return;
     // Once per flight, when a video is ready; otherwise the outcome is decided in the next frame.
     if (!OfferExtraTime()) IsFailed = true;
 }
 
 bool FlightTimeManager::OfferExtraTime() {
-#ifdef CAB_HAS_EXTRA_TIME_OFFER
-    constexpr int kExtraTimeReward = 2;  // the handler's reward kind for extra time
     constexpr const char* kOfferText = "Watch Video Ad To Gain Some Extra Time.";
     AdsManagerWrapper* ads = AdsManagerWrapper::Instance.Get();
     Rewarded_Handler* handler = Rewarded_Handler::Instance.Get();
     if (!ads || !handler || !ads->IsRewardedVideoAvailable()) return false;
     // The offer stays open with the clock frozen; while it is, this repeats without new effect.
-    handler->RewardValue = kExtraTimeReward;
+    handler->RewardValue = Rewarded_Handler::kExtraTime;
     if (cab::SceneObject* panel = VideoPanel.Get()) {
         panel->SetActive(true);
         cab::Transform* child = panel->transform().GetChild(0);
@@ -91,10 +86,8 @@ bool FlightTimeManager::OfferExtraTime() {
             label->text = kOfferText;
     }
     cab::Time::timeScale = 0;
+    offerOpen_ = true;
     return true;
-#else
-    return false;
-#endif
 }
 
 void FlightTimeManager::DecideOutcome() {
@@ -136,6 +129,8 @@ void FlightTimeManager::RateEarlyCompletion() {
 }
 
 void FlightTimeManager::Time_Reward() {
+    // Sixty seconds once per flight, however often a video pays out.
+    if (rwrd_value == 1) return;
     timer.timer = kExtraTime;
     if (cab::SceneObject* panel = VideoPanel.Get()) panel->SetActive(false);
     rwrd_value = 1;

@@ -40,5 +40,7 @@ public:
 
 private:
     bool OfferExtraTime();
+
+    bool offerOpen_ = false;  // the extra-time offer is shown and waits for the video or Cancel
     void DecideOutcome();
 };

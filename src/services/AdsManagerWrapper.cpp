@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <optional>
+#include <utility>
 
 #include "platform/core/Debug.h"
 #include "platform/engine/World.h"
@@ -60,8 +61,10 @@ void AdsManagerWrapper::Awake() {
 void AdsManagerWrapper::Update() {
     inbox_.Drain();
     if (isRewarded.exchange(false)) {
-        // A copy: the reward may start the next video, which replaces RewardHandle.
-        if (auto reward = RewardHandle) reward();
+        // One video pays once: a service that reports the same reward again (or late, in a later
+        // tick) finds the handle taken. Taken before the call, since the reward may start the next
+        // video, which sets a new one.
+        if (auto reward = std::exchange(RewardHandle, nullptr)) reward();
     }
 }
 

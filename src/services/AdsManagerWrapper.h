@@ -30,6 +30,7 @@ public:
     std::string AppOpenID;
     std::vector<std::string> TestDevices;
     cab::Ref<cab::Text> _log;
+    // The reward of the rewarded video last shown; taken (cleared) when it is paid.
     std::function<void()> RewardHandle;
     // Set on the service's thread by the reward report, consumed by the next Update.
     std::atomic<bool> isRewarded{false};

@@ -18,6 +18,8 @@ struct SavedKeys {
     static constexpr std::string_view TermsShown = "TermsShown";
     static constexpr std::string_view userConsent = "userConsent";
     static constexpr std::string_view InventoryInitialized = "InventoryInitialized";
+    // 1 once the inventory file holds the starting items (files from before hold the scene list only).
+    static constexpr std::string_view InventoryStartingItems = "InventoryStartingItems";
     static constexpr std::string_view isXPManagerInit = "isXPManagerInit";
     static constexpr std::string_view XPManager_MaxLevelCap = "XPManager_MaxLevelCap";
     static constexpr std::string_view XPManager_CurrentLevel = "XPManager_CurrentLevel";
@@ -26,6 +28,8 @@ struct SavedKeys {
 
     // "Level" + index + "Stars", index from 0 in decimal: the first level is "Level0Stars".
     static std::string LevelStars(int levelIndex);
+    // "Item" + ID + "Purchased": 1 once the item was bought with coins or unlocked by a video.
+    static std::string ItemPurchased(int itemId) { return "Item" + std::to_string(itemId) + "Purchased"; }
     // Airlines are keyed by their own Name (set in the scene data): 1 once unlocked.
     static std::string AirlineUnlocked(std::string_view airlineName) { return std::string(airlineName); }
 };

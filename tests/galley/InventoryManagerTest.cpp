@@ -69,14 +69,31 @@ protected:
     std::unique_ptr<cab::World> world;
 };
 
-TEST_F(InventoryManagerTest, FirstStartWritesTheSceneListThenAppendsTheCatalogue) {
-    InventoryManager* m = StartProcess();
+TEST_F(InventoryManagerTest, FirstStartWritesTheSceneListAndTheCatalogueOnceAndLaterStartsAddNothing) {
+    Item start;
+    start.ID = 2;
+    InventoryManager* m = StartProcess({start});
     EXPECT_EQ(cab::SettingsStore::GetInt("InventoryInitialized"), 1);
+    EXPECT_EQ(Ids(*m->Items()), (std::vector<int>{2, 0, 1, 2}));
+    std::vector<Item> inFile;
+    EXPECT_EQ(Ids(XMLSAVESYSTEM::Load(inFile, InventoryManager::kFileName)), (std::vector<int>{2, 0, 1, 2}));
+
+    // Every later start holds what the file holds: the starting items are not appended again, and a
+    // save (crafting) does not double them either.
+    for (int run = 0; run < 3; ++run) {
+        m = StartProcess({start});
+        EXPECT_EQ(Ids(*m->Items()), (std::vector<int>{2, 0, 1, 2})) << "start " << run + 2;
+        m->Save();
+    }
+}
+
+TEST_F(InventoryManagerTest, AnEmptyCatalogueWritesAnEmptyList) {
+    catalogue->itemList.clear();
+    StartProcess();
     EXPECT_EQ(FileText(),
               "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
               "<ArrayOfItem xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
               "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" />\n");
-    EXPECT_EQ(Ids(*m->Items()), (std::vector<int>{0, 1, 2}));
 }
 
 TEST_F(InventoryManagerTest, SaveWritesEveryFieldInOrderAndLaterStartsReadItBack) {
@@ -94,7 +111,10 @@ TEST_F(InventoryManagerTest, SaveWritesEveryFieldInOrderAndLaterStartsReadItBack
     craft.isPurchased = false;
     Item nameless;  // no name: no Name element
     nameless.ID = 1;
+    const auto fullCatalogue = catalogue->itemList;
+    catalogue->itemList.clear();  // the file then holds the scene list alone
     StartProcess({craft, nameless});
+    catalogue->itemList = fullCatalogue;
 
     EXPECT_EQ(FileText(),
               "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
@@ -133,7 +153,7 @@ TEST_F(InventoryManagerTest, SaveWritesEveryFieldInOrderAndLaterStartsReadItBack
     // Second start: the file's list replaces the scene list (here: a different one).
     InventoryManager* m = StartProcess({nameless});
     const std::vector<Item>& items = *m->Items();
-    ASSERT_EQ(Ids(items), (std::vector<int>{2, 1, 0, 1, 2}));
+    ASSERT_EQ(Ids(items), (std::vector<int>{2, 1}));
     EXPECT_EQ(items[0].requiredItems, (std::vector<int>{1, 2}));
     EXPECT_EQ(items[0].tier, ItemTier::Legendary);
     EXPECT_EQ(items[0].Name, "Meal box");
@@ -143,10 +163,10 @@ TEST_F(InventoryManagerTest, SaveWritesEveryFieldInOrderAndLaterStartsReadItBack
     EXPECT_TRUE(items[1].requiredItems.empty());
     EXPECT_EQ(items[1].Name, "");
 
-    // A save writes the whole list, loaded entries and catalogue together.
+    m->AddItem(0);
     m->Save();
     InventoryManager* again = StartProcess();
-    EXPECT_EQ(Ids(*again->Items()), (std::vector<int>{2, 1, 0, 1, 2, 0, 1, 2}));
+    EXPECT_EQ(Ids(*again->Items()), (std::vector<int>{2, 1, 0}));
 }
 
 TEST_F(InventoryManagerTest, FileWrittenByAnotherProgramReadsBack) {
@@ -173,8 +193,11 @@ TEST_F(InventoryManagerTest, FileWrittenByAnotherProgramReadsBack) {
         "  </Item>\r\n"
         "  <Item>\r\n    <Name xsi:nil=\"true\" />\r\n    <ID>2</ID>\r\n  </Item>\r\n"
         "</ArrayOfItem>\r\n");
+    // Written before the file kept the starting items: they are added once, and kept.
     cab::SettingsStore::SetInt("InventoryInitialized", 1);
     InventoryManager* m = StartProcess({Item{}});
+    ASSERT_EQ(Ids(*m->Items()), (std::vector<int>{1, 2, 0, 1, 2}));
+    m = StartProcess({Item{}});
     const std::vector<Item>& items = *m->Items();
     ASSERT_EQ(Ids(items), (std::vector<int>{1, 2, 0, 1, 2}));
     EXPECT_EQ(items[0].Name, "Caf\xC3\xA9 au lait");
@@ -204,18 +227,20 @@ TEST_F(InventoryManagerTest, CorruptFileIsReportedAndKeptAsideNotOverwritten) {
     EXPECT_EQ(Ids(*m->Items()), (std::vector<int>{1, 0, 1, 2}));       // scene list, then catalogue
     EXPECT_EQ(cab::SettingsStore::GetInt("InventoryInitialized"), 1);
 
-    // The broken bytes are kept beside, and the next save writes a new file without touching them.
-    auto files = FilesBeside();
-    ASSERT_EQ(files.size(), 1u);
-    EXPECT_NE(files[0].filename().string().find("InventoryItemsDB.corrupt-"), std::string::npos);
-    EXPECT_EQ(cab::Files::Read(files[0]), broken);
-    m->Save();
+    // The broken bytes are kept beside, and a new file with the starting items is written at once.
+    std::filesystem::path aside;
+    for (const auto& f : FilesBeside())
+        if (f.filename().string().find("InventoryItemsDB.corrupt-") != std::string::npos) aside = f;
+    ASSERT_FALSE(aside.empty());
+    EXPECT_EQ(cab::Files::Read(aside), broken);
     EXPECT_EQ(FilesBeside().size(), 2u);
-    EXPECT_EQ(cab::Files::Read(files[0]), broken);
-    EXPECT_NE(FileText().find("<ID>1</ID>"), std::string::npos);
+    std::vector<Item> inFile;
+    EXPECT_EQ(Ids(XMLSAVESYSTEM::Load(inFile, InventoryManager::kFileName)), (std::vector<int>{1, 0, 1, 2}));
+    m->Save();
+    EXPECT_EQ(cab::Files::Read(aside), broken);
 }
 
-TEST_F(InventoryManagerTest, MissingFileIsReportedAndTheSceneListIsKept) {
+TEST_F(InventoryManagerTest, AMissingFileIsReportedAndWrittenAgainWithTheStartingItems) {
     cab::SettingsStore::SetInt("InventoryInitialized", 1);
     Item start;
     start.ID = 2;
@@ -223,9 +248,16 @@ TEST_F(InventoryManagerTest, MissingFileIsReportedAndTheSceneListIsKept) {
     InventoryManager* m = StartProcess({start});
     EXPECT_EQ(log.Find(cab::LogLevel::Error, "Inventory file could not be loaded", "does not exist").size(),
               1u);
+    EXPECT_EQ(log.Find(cab::LogLevel::Warning, "written anew with the starting items").size(), 1u);
     EXPECT_EQ(Ids(*m->Items()), (std::vector<int>{2, 0, 1, 2}));
     EXPECT_EQ(cab::SettingsStore::GetInt("InventoryInitialized"), 1);
-    EXPECT_FALSE(cab::Files::Exists(InventoryFile()));  // nothing written on the failed start
+    ASSERT_TRUE(cab::Files::Exists(InventoryFile()));
+
+    // The next start reads it and says nothing about a missing file.
+    cab::LogCapture later;
+    m = StartProcess({start});
+    EXPECT_TRUE(later.Find(cab::LogLevel::Error, "Inventory file").empty());
+    EXPECT_EQ(Ids(*m->Items()), (std::vector<int>{2, 0, 1, 2}));
 }
 
 TEST_F(InventoryManagerTest, FailedSaveIsReportedLeavesNoTemporaryAndNoInitialisedKey) {
@@ -270,7 +302,7 @@ TEST_F(InventoryManagerTest, ClearDeletesTheFileAndTheNextStartIsAFirstStart) {
     EXPECT_EQ(cab::SettingsStore::GetInt("InventoryInitialized"), 1);
     std::vector<Item> inFile;
     inFile = XMLSAVESYSTEM::Load(inFile, InventoryManager::kFileName);
-    EXPECT_EQ(Ids(inFile), (std::vector<int>{1}));
+    EXPECT_EQ(Ids(inFile), (std::vector<int>{1, 0, 1, 2}));
 }
 
 TEST_F(InventoryManagerTest, LookUpsAddAndRemove) {

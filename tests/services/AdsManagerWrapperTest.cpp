@@ -217,6 +217,33 @@ TEST_F(AdsManagerWrapperTest, OneRewardReportFromTheServiceThreadPaysOnceInTheNe
     EXPECT_EQ(reports.Size(), 1u);
 }
 
+TEST_F(AdsManagerWrapperTest, AVideoPaysOnceWhenItsRewardIsReportedAgainLaterOrFromOtherThreads) {
+    auto settings = TestSettings();
+    settings.mediation.rewardRepeatRate = 1.0;  // the service reports every reward twice, 1 s apart
+    Restart(settings);
+    AdsManagerWrapper* ads = ReadyFacade();
+    int paid = 0;
+    ads->ShowRewardedVideo([&] { ++paid; }, "2", "ItemsUnlock");
+    Step(15.0);
+    EXPECT_EQ(paid, 1);
+    Step(1.0);  // the repeated report arrives, in a later tick
+    TickSeconds(1.0);
+    EXPECT_EQ(paid, 1);
+    EXPECT_EQ(Lines("ads.jsonl", "reward_repeated").size(), 1u);
+
+    // Reports from several threads at once, before and after a tick: still one payment per video.
+    Step(1.0);  // reloaded
+    ASSERT_TRUE(ads->IsRewardedVideoAvailable());
+    ads->ShowRewardedVideo([&] { ++paid; }, "2", "TimeReward");
+    std::vector<std::thread> reporters;
+    for (int i = 0; i < 4; ++i) reporters.emplace_back([ads] { ads->OnRewardedAdReceivedRewardEvent(); });
+    for (auto& t : reporters) t.join();
+    world().Tick();
+    ads->OnRewardedAdReceivedRewardEvent();
+    world().Tick();
+    EXPECT_EQ(paid, 2);
+}
+
 TEST_F(AdsManagerWrapperTest, AVideoClosedEarlyPaysNothingAndTheNextVideoPaysOnlyItsOwnReward) {
     AdsManagerWrapper* ads = ReadyFacade();
     int first = 0, second = 0;

@@ -112,6 +112,17 @@ public:
         Run(upsert_, "save '" + std::string(key) + "'");
     }
 
+    void SetAll(std::initializer_list<std::pair<std::string_view, int>> values) {
+        const bool transaction = db_ && Query("BEGIN IMMEDIATE") == SQLITE_OK;
+        for (const auto& [key, value] : values) Set(key, value);
+        if (!transaction || !db_) return;
+        if (Query("COMMIT") != SQLITE_OK) {
+            Note(LogLevel::Error, "settings: could not commit " + std::to_string(values.size()) +
+                                      " values together in '" + file_.string() + "': " + sqlite3_errmsg(db_));
+            Query("ROLLBACK");
+        }
+    }
+
     void Delete(std::string_view key) {
         if (!KeyFits(key)) return;
         auto it = values_.find(key);
@@ -379,6 +390,10 @@ int SettingsStore::GetInt(std::string_view key, int defaultValue) {
 
 void SettingsStore::SetInt(std::string_view key, int value) {
     Session()->Set(key, value);
+}
+
+void SettingsStore::SetInts(std::initializer_list<std::pair<std::string_view, int>> values) {
+    Session()->SetAll(values);
 }
 
 bool SettingsStore::HasKey(std::string_view key) {

@@ -10,6 +10,8 @@
 //
 // The store follows DataFolder::SetOverride by itself. Thread-safe.
 #include <filesystem>
+#include <initializer_list>
+#include <utility>
 #include <string_view>
 
 namespace cab {
@@ -18,6 +20,8 @@ class SettingsStore {
 public:
     static int GetInt(std::string_view key, int defaultValue = 0);
     static void SetInt(std::string_view key, int value);
+    // Several values in one transaction: after a crash the file holds all of them or none.
+    static void SetInts(std::initializer_list<std::pair<std::string_view, int>> values);
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);
     static void DeleteAll();

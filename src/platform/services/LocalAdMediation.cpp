@@ -11,6 +11,9 @@ namespace cab::services {
 
 namespace {
 
+// How long after the first report a repeated reward report comes.
+constexpr double kRepeatedRewardDelay = 1.0;
+
 nlohmann::json InfoFields(const AdInfo& info) {
     return {{"format", FormatName(info.format)}, {"ad_unit", info.adUnitId}, {"network", info.networkName},
             {"placement", info.placement},       {"revenue", info.revenue},  {"currency", info.currency}};
@@ -246,6 +249,11 @@ bool LocalAdMediation::FinishShow(std::uint64_t showingId, bool byPlayer) {
         reward = AdReward{settings_.rewardLabel, settings_.rewardAmount};
         journal_.Record("reward_earned",
                         With(InfoFields(info), {{"label", reward->label}, {"amount", reward->amount}}));
+        if (std::bernoulli_distribution(settings_.rewardRepeatRate)(random_)) {
+            journal_.Record("reward_repeated", InfoFields(info));
+            worker_.PostAt(Clock::Get().Now() + kRepeatedRewardDelay,
+                           [this, info, again = *reward] { Events(info.format).rewardEarned.Emit(info, again); });
+        }
     }
     journal_.Record(
         "hidden", With(InfoFields(info), {{"closed_by", byPlayer ? "player" : "end"}, {"watched", watched}}));

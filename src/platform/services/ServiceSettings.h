@@ -34,6 +34,9 @@ struct MediationSettings {
     std::vector<std::string> networks;                  // one is picked for each fill
     std::string rewardLabel = "reward";
     int rewardAmount = 1;
+    // Chance 0..1 that a watched video's reward is reported a second time, a second later (some
+    // networks do): the game must pay once all the same.
+    double rewardRepeatRate = 0.0;
     double bannerRefresh = 30.0;  // seconds between impressions of a visible banner view; 0: never
     double bannerRetry = 10.0;    // seconds before a banner view that got no fill tries again
     std::array<AdUnitSettings, kAllAdFormats.size()> formats;

@@ -135,6 +135,27 @@ TEST_F(SettingsStoreTest, ValueWrittenJustBeforeSigkillSurvives) {
     EXPECT_EQ(SettingsStore::GetInt("Level2Stars"), 3);
 }
 
+// Values written together are found together after a kill at any moment: the child commits pairs
+// that belong together as fast as it can and is killed at a different moment each round.
+TEST_F(SettingsStoreTest, ValuesWrittenTogetherSurviveAKillTogetherOrNotAtAll) {
+    for (int round = 0; round < 12; ++round) {
+        SettingsStore::SetInts({{"Coins", 1000}, {"Item6Purchased", 0}});
+        SettingsStore::Close();
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int i = 1;; ++i) SettingsStore::SetInts({{"Coins", 1000 - i}, {"Item6Purchased", i}});
+        }
+        ::usleep(static_cast<useconds_t>(2000 + 1700 * round));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        SettingsStore::Reopen();
+        const int coins = SettingsStore::GetInt("Coins"), purchases = SettingsStore::GetInt("Item6Purchased");
+        EXPECT_EQ(coins + purchases, 1000) << "round " << round << ": " << coins << " coins, " << purchases;
+    }
+}
+
 // How a file can be unusable; each is moved aside and a fresh store starts.
 struct Damage {
     const char* name;

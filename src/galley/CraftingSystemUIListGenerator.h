@@ -1,0 +1,28 @@
+#pragma once
+// The crafting screen: the list of items that can be crafted, the selected item's requirements
+// and the craft button, which is interactable only when the inventory holds every requirement.
+#include "platform/core/Ref.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/SceneObject.h"
+
+namespace cab {
+class Button;
+}
+
+class CraftingSystemUIListGenerator : public cab::Component {
+public:
+    cab::Ref<cab::SceneObject> ScrollList;
+    cab::Ref<cab::SceneObject> RequirementsList;
+    cab::Ref<cab::SceneObject> SlotTemplate;
+    cab::Ref<cab::Button> CraftButton;
+
+    void GenerateCraftingList();
+    void GenerateRequirementsList();
+    void IsCraftable();
+
+    CAB_COMPONENT(CraftingSystemUIListGenerator, cab::Component);
+
+private:
+    // Fills a slot cloned under `parent` for item `id`; nullptr (logged) when the template has none.
+    class InventorySlot* MakeSlot(cab::SceneObject& parent, int id);
+};
