@@ -2,6 +2,7 @@
 
 #include "app/AutomationCommands.h"
 #include "app/FieldPath.h"
+#include "platform/core/Abbreviate.h"
 #include "platform/core/Clock.h"
 #include "platform/io/SettingsStore.h"
 
@@ -136,7 +137,10 @@ Json Settings(AutomationSession&, const Request& r) {
     std::string key = r.String("key");
     if (key.empty()) throw CommandError("\"key\" must not be empty");
     if (r.Has("value")) {
-        SettingsStore::SetInt(key, static_cast<int>(r.Int("value", INT32_MIN, INT32_MAX)));
+        if (!SettingsStore::SetInt(key, static_cast<int>(r.Int("value", INT32_MIN, INT32_MAX))))
+            throw CommandError("\"" + Abbreviate(key) +
+                               "\" was not saved: the settings file could not be written (see the log); the "
+                               "value holds for this run and is written again later");
         return Json{{"value", SettingsStore::GetInt(key)}};
     }
     if (SettingsStore::HasKey(key)) return Json{{"value", SettingsStore::GetInt(key)}};

@@ -15,6 +15,7 @@
 
 #include "platform/LogCapture.h"
 #include "platform/io/DataFolder.h"
+#include "support/FullDiskVfs.h"
 
 namespace cab {
 namespace {
@@ -170,6 +171,7 @@ TEST_P(CorruptSettingsTest, FileIsReportedMovedAsideAndTheStoreStartsFresh) {
     SettingsStore::Close();
     std::string expectedAside;
     GetParam().apply(Db(), expectedAside);
+    if (expectedAside.empty() && fs::is_regular_file(Db())) expectedAside = ReadBytes(Db());
 
     LogCapture log;
     SettingsStore::Reopen();
@@ -178,8 +180,8 @@ TEST_P(CorruptSettingsTest, FileIsReportedMovedAsideAndTheStoreStartsFresh) {
 
     auto aside = MovedAside();
     ASSERT_EQ(aside.size(), 1u);
-    if (!expectedAside.empty()) {
-        EXPECT_EQ(ReadBytes(aside[0]), expectedAside) << "the damaged file is kept as it was";
+    if (fs::is_regular_file(aside[0])) {
+        EXPECT_EQ(ReadBytes(aside[0]), expectedAside) << "the damaged file is kept as it was, not changed by a check";
     }
     EXPECT_EQ(SettingsStore::GetInt("Coins"), 0) << "nothing is read from a damaged file";
 
@@ -295,6 +297,168 @@ TEST_F(SettingsStoreTest, ConcurrentWritersAndReaders) {
     SettingsStore::Reopen();
     for (int t = 0; t < kThreads; ++t)
         EXPECT_EQ(SettingsStore::GetInt("Worker" + std::to_string(t)), kWrites);
+}
+
+}  // namespace
+}  // namespace cab
+
+namespace cab {
+namespace {
+
+// A process that wrote and was killed: its last values are in the journal ("-wal"), not yet in the
+// database file, and the shared-memory file is left beside them.
+void WriteInAKilledProcess(const std::vector<std::pair<std::string, int>>& values) {
+    SettingsStore::Close();
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        for (auto& [key, value] : values) SettingsStore::SetInt(key, value);
+        ::raise(SIGKILL);
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+}
+
+struct JournalDamage {
+    const char* name;
+    bool keepLastGood;
+    void (*apply)(const fs::path& db);
+};
+
+class JournalBesideDamagedDatabaseTest : public SettingsStoreTest,
+                                         public ::testing::WithParamInterface<JournalDamage> {};
+
+// SQLite takes an empty or missing database for a new one and resets the journal that holds every
+// value: the store must notice first, keep all three files as they were, and heal from the last
+// good copy when there is one.
+TEST_P(JournalBesideDamagedDatabaseTest, FilesAreMovedAsideUnchangedAndTheLastGoodCopyReturns) {
+    SettingsStore::SetInt("Coins", 10);
+    SettingsStore::SetInt("LevelToUnlock", 2);
+    if (GetParam().keepLastGood) {
+        ASSERT_TRUE(SettingsStore::KeepLastGood());
+    }
+    WriteInAKilledProcess({{"Coins", 4321}, {"Level2Stars", 3}});
+    const fs::path wal = Db().string() + "-wal", shm = Db().string() + "-shm";
+    ASSERT_GT(fs::file_size(wal), 0u) << "the values are in the journal";
+    GetParam().apply(Db());
+    const std::string walBytes = ReadBytes(wal), shmBytes = ReadBytes(shm);
+    const bool dbLeft = fs::exists(Db());
+
+    LogCapture log;
+    SettingsStore::Reopen();
+    EXPECT_EQ(log.Find(LogLevel::Error, Db().string(), "journal holds", "moved it aside").size(), 1u);
+
+    fs::path aside;
+    for (auto& e : fs::directory_iterator(folder_))
+        if (std::string name = e.path().filename(); name.starts_with("settings.db.corrupt-") && name.ends_with("-wal"))
+            aside = e.path().string().substr(0, e.path().string().size() - 4);
+    ASSERT_FALSE(aside.empty()) << "the journal was moved aside";
+    EXPECT_EQ(ReadBytes(aside.string() + "-wal"), walBytes) << "the journal is kept byte for byte";
+    EXPECT_EQ(ReadBytes(aside.string() + "-shm"), shmBytes);
+    EXPECT_EQ(fs::exists(aside), dbLeft);
+    if (dbLeft) {
+        EXPECT_EQ(fs::file_size(aside), 0u);
+    }
+
+    if (GetParam().keepLastGood) {
+        EXPECT_EQ(SettingsStore::GetInt("Coins"), 10) << "the last good copy took the file's place";
+        EXPECT_EQ(SettingsStore::GetInt("LevelToUnlock"), 2);
+        EXPECT_TRUE(SettingsStore::TakeRestoredNotice());
+        EXPECT_FALSE(SettingsStore::TakeRestoredNotice()) << "the player is told once";
+    } else {
+        EXPECT_EQ(SettingsStore::GetInt("Coins"), 0);
+        EXPECT_FALSE(SettingsStore::TakeRestoredNotice());
+    }
+    SettingsStore::SetInt("Coins", 11);
+    SettingsStore::Reopen();
+    EXPECT_EQ(SettingsStore::GetInt("Coins"), 11) << "the healed file is in use";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damages, JournalBesideDamagedDatabaseTest,
+    ::testing::Values(
+        JournalDamage{"EmptyDatabase", true, [](const fs::path& db) { fs::resize_file(db, 0); }},
+        JournalDamage{"DeletedDatabase", true, [](const fs::path& db) { fs::remove(db); }},
+        JournalDamage{"EmptyDatabaseNoCopy", false, [](const fs::path& db) { fs::resize_file(db, 0); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsStoreTest, GarbledFileIsReplacedByTheLastGoodCopy) {
+    SettingsStore::SetInt("Coins", 70);
+    ASSERT_TRUE(SettingsStore::KeepLastGood());
+    SettingsStore::SetInt("Coins", 75);  // after the copy: lost with the file
+    SettingsStore::Close();
+    std::ofstream(Db(), std::ios::binary | std::ios::trunc) << std::string(5000, '\x33');
+
+    LogCapture log;
+    SettingsStore::Reopen();
+    EXPECT_EQ(log.Find(LogLevel::Error, "restored the last good copy").size(), 1u);
+    EXPECT_EQ(SettingsStore::GetInt("Coins"), 70);
+    EXPECT_TRUE(SettingsStore::TakeRestoredNotice());
+    EXPECT_TRUE(fs::exists(Db().string() + ".last-good")) << "the copy stays for the next time";
+}
+
+TEST_F(SettingsStoreTest, AWriteThatMissesTheDiskIsReportedKeptAndRetried) {
+    testing::FullDiskVfs vfs;
+    SettingsStore::Reopen();
+    ASSERT_TRUE(SettingsStore::SetInt("Coins", 1));
+
+    LogCapture log;
+    testing::FullDiskVfs::full = true;
+    EXPECT_FALSE(SettingsStore::SetInt("Coins", 2)) << "the write did not reach the disk";
+    EXPECT_FALSE(SettingsStore::SetInt("Level0Stars", 3));
+    EXPECT_EQ(SettingsStore::GetInt("Coins"), 2) << "the run goes on with the value";
+    EXPECT_EQ(SettingsStore::UnsavedCount(), 2u);
+    EXPECT_FALSE(SettingsStore::Save());
+    EXPECT_FALSE(SettingsStore::RetryUnsaved());
+    EXPECT_GE(log.Find(LogLevel::Error, "'Coins'", "written again later").size(), 1u);
+
+    testing::FullDiskVfs::full = false;
+    EXPECT_TRUE(SettingsStore::RetryUnsaved());
+    EXPECT_EQ(SettingsStore::UnsavedCount(), 0u);
+    SettingsStore::Reopen();
+    EXPECT_EQ(SettingsStore::GetInt("Coins"), 2);
+    EXPECT_EQ(SettingsStore::GetInt("Level0Stars"), 3);
+
+    // A later write that succeeds takes the waiting ones with it.
+    testing::FullDiskVfs::full = true;
+    SettingsStore::SetInt("Coins", 9);
+    testing::FullDiskVfs::full = false;
+    EXPECT_TRUE(SettingsStore::SetInt("TD", 1));
+    SettingsStore::Reopen();
+    EXPECT_EQ(SettingsStore::GetInt("Coins"), 9);
+}
+
+TEST_F(SettingsStoreTest, StoredValuesOutsideTheirRangeReadAsTheNearestBound) {
+    SettingsStore::SetInt("Coins", -50);
+    SettingsStore::SetInt("Level0Stars", 9);
+    SettingsStore::SetInt("Free", 1000000);
+    SettingsStore::Close();
+    LogCapture log;
+    SettingsStore::SetRanges([](std::string_view key) -> std::optional<std::pair<int, int>> {
+        if (key == "Coins") return std::pair{0, INT_MAX};
+        if (key.ends_with("Stars")) return std::pair{0, 3};
+        return std::nullopt;
+    });
+    SettingsStore::Reopen();
+    EXPECT_EQ(SettingsStore::GetInt("Coins"), 0);
+    EXPECT_EQ(SettingsStore::GetInt("Level0Stars"), 3);
+    EXPECT_EQ(SettingsStore::GetInt("Free"), 1000000);
+    EXPECT_EQ(log.Find(LogLevel::Warning, "'Level0Stars'", "outside 0..3").size(), 1u);
+    SettingsStore::SetRanges(nullptr);
+}
+
+TEST_F(SettingsStoreTest, AHugeKeyIsCutInTheLog) {
+    testing::FullDiskVfs vfs;
+    SettingsStore::Reopen();
+    testing::FullDiskVfs::full = true;
+    LogCapture log;
+    SettingsStore::SetInt(std::string(20000, 'k'), 1);
+    testing::FullDiskVfs::full = false;
+    ASSERT_GE(log.Count(LogLevel::Error), 1u);
+    for (const auto& line : log.Lines()) EXPECT_LT(line.text.size(), 1000u) << "the log repeats the whole key";
+    EXPECT_GE(log.Find(LogLevel::Error, "(20000 bytes)").size(), 1u);
 }
 
 }  // namespace
