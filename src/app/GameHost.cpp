@@ -11,6 +11,7 @@
 #include "platform/services/ServiceSettings.h"
 #include "platform/services/Services.h"
 #include "platform/ui/ImmediateGui.h"
+#include "progression/SaveStatusNotice.h"
 #include "services/ServiceBootstrap.h"
 
 namespace cab::app {
@@ -55,7 +56,10 @@ GameHost::GameHost(HostOptions options)
     // The outside services start from the settings file of this content folder, and the game's
     // persistent service objects exist whichever scene a run starts in.
     services::Services::Reset(services::ServiceSettings::Load(contentDir_));
-    scenes_->AddSceneLoadedListener([](const Scene&, LoadSceneMode) { EnsureServiceObjects(); });
+    scenes_->AddSceneLoadedListener([](const Scene&, LoadSceneMode) {
+        EnsureServiceObjects();
+        SaveStatusNotice::Ensure();
+    });
 }
 
 GameHost::~GameHost() {

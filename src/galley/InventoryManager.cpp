@@ -208,6 +208,15 @@ bool InventoryManager::LoadFile() {
         } catch (const std::exception& moveError) {
             where = std::string("; ") + moveError.what();
         }
+        try {
+            *items = XMLSAVESYSTEM::RestoreLastGood(*items, kFileName);
+            restoredFromLastGood_ = true;
+            cab::Debug::LogError(std::string("Inventory file could not be read: ") + e.what() + where +
+                                 "; the last good copy took its place");
+            return true;
+        } catch (const std::exception& copyError) {
+            where += std::string("; no last good copy could be used (") + copyError.what() + ")";
+        }
         cab::Debug::LogError(std::string("Inventory file could not be read: ") + e.what() + where +
                              "; the inventory keeps its starting list");
         return false;
@@ -216,6 +225,13 @@ bool InventoryManager::LoadFile() {
                              "; the inventory keeps its starting list");
         return false;
     }
+}
+
+void InventoryManager::KeepLastGood() {
+    static const std::vector<Item> kType;
+    std::string why;
+    if (!XMLSAVESYSTEM::KeepLastGood(kType, kFileName, &why))
+        cab::Debug::LogWarning("Inventory file: no last good copy kept (" + why + ")");
 }
 
 void InventoryManager::Clear() {

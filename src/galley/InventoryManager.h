@@ -2,6 +2,7 @@
 // The one persistent owner of the item and picture catalogues and of the player's inventory list
 // (the Inventory beside it), which it keeps in the save file "InventoryItemsDB".
 #include <string>
+#include <utility>
 
 #include "galley/IContentIO.h"
 #include "galley/InventoryItemIconsList.h"
@@ -41,6 +42,11 @@ public:
     void Load() override;
     void Clear() override;
 
+    // Keeps a copy of the inventory file as it is now, when it reads whole (at the end of a flight).
+    void KeepLastGood();
+    // True once after an unreadable inventory file was replaced by its last good copy.
+    static bool TakeRestoredNotice() { return std::exchange(restoredFromLastGood_, false); }
+
     // The inventory list (nullptr when no Inventory is set).
     std::vector<Item>* Items();
 
@@ -64,4 +70,5 @@ private:
     void StartNewInventory();
     // Entries read from the file that are available and bought (crafted items) unlock their record.
     void ApplyHeldUnlocks();
+    static inline bool restoredFromLastGood_ = false;
 };

@@ -16,9 +16,16 @@ void XMLSAVESYSTEM::WriteText(std::string_view fileName, const std::string& text
 }
 
 std::string XMLSAVESYSTEM::ReadText(std::string_view fileName) {
-    std::filesystem::path p = PathFor(fileName);
+    return ReadPath(PathFor(fileName));
+}
+
+std::string XMLSAVESYSTEM::ReadPath(const std::filesystem::path& p) {
     if (!cab::Files::Exists(p)) throw std::runtime_error(p.string() + ": the file does not exist");
     return cab::Files::Read(p);
+}
+
+std::filesystem::path XMLSAVESYSTEM::LastGoodPathFor(std::string_view fileName) {
+    return cab::DataFolder::Resolve("/" + std::string(fileName) + ".last-good");
 }
 
 void XMLSAVESYSTEM::Delete(std::string_view fileName) {

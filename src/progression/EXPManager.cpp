@@ -5,6 +5,7 @@
 #include "foundation/ManagerObject.h"
 #include "foundation/XDebug.h"
 #include "platform/core/Debug.h"
+#include "platform/core/Saturating.h"
 #include "platform/io/SettingsStore.h"
 #include "progression/Game_Reward.h"
 
@@ -44,6 +45,12 @@ void EXPManager::InitXPManager() {
         read(kCurrentLevelKey, CurrentLevel);
         read(kCurrentXPKey, CurrentXP);
         read(kLevelUpXPKey, LevelUpXP);
+        // The store keeps each value within its own range; together the level stays under the cap.
+        if (CurrentLevel > MaxLevelCap) {
+            cab::Debug::LogWarning("EXPManager: saved level " + std::to_string(CurrentLevel) +
+                                   " is above the cap " + std::to_string(MaxLevelCap) + "; it reads as the cap");
+            CurrentLevel = MaxLevelCap;
+        }
         if (!missing.empty()) {
             cab::Debug::LogError("EXPManager: saved experience is incomplete (missing " + missing +
                                  "); keeping the scene values for them");
@@ -76,7 +83,7 @@ void EXPManager::ResetXPManager() {
 }
 
 void EXPManager::AddXP(int amount) {
-    CurrentXP += amount;
+    CurrentXP = cab::SaturatingAdd(CurrentXP, amount);
     // One level-up per call: a remainder above the new threshold levels up on the next call.
     if (CurrentXP > LevelUpXP) {
         CurrentXP -= LevelUpXP;
@@ -91,9 +98,9 @@ void EXPManager::SetNextLevelUpXP() {
 }
 
 void EXPManager::LevelUP() {
-    CurrentLevel += 1;
+    CurrentLevel = cab::SaturatingAdd(CurrentLevel, 1);
     if (CurrentLevel > MaxLevelCap) CurrentLevel = MaxLevelCap;
-    if (Game_Reward* reward = Game_Reward::instance.Get()) reward->LevelExp += 10;
+    if (Game_Reward* reward = Game_Reward::instance.Get()) reward->LevelExp = cab::SaturatingAdd(reward->LevelExp, 10);
     AdjustXPScaleFactor();
 }
 

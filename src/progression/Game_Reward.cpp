@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/Debug.h"
+#include "platform/core/Saturating.h"
 #include "platform/io/SettingsStore.h"
 #include "platform/ui/Text.h"
 #include "progression/EXPManager.h"
@@ -29,7 +30,8 @@ void Game_Reward::Start() {
 
 void Game_Reward::GiveReward(float Time) {
     // Exactly 25 s left pays the smaller amount.
-    ConstantClass::TotalAmountCoins += Time > kMaxRewardAbove ? RewardMaxAmount : RewardMinAmount;
+    ConstantClass::TotalAmountCoins = cab::SaturatingAdd(ConstantClass::TotalAmountCoins,
+                                                         Time > kMaxRewardAbove ? RewardMaxAmount : RewardMinAmount);
     cab::SettingsStore::SetInt(SavedKeys::Coins, ConstantClass::TotalAmountCoins);
     SetData();
 }

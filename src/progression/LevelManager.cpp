@@ -12,6 +12,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/services/Services.h"
 #include "progression/PanelActions.h"
+#include "progression/SaveStatusNotice.h"
 #include "progression/SmoothFollow.h"
 #include "services/AdsManagerWrapper.h"
 #include "service/FlightTimeManager.h"
@@ -95,6 +96,7 @@ void LevelManager::LevelCompleteFunc() {
     PanelActions::SetActive(LevelCompletePanel, true);
     UnlockNextLevel();
     if (FlightTimeManager* clock = FlightTimeManager::Instance.Get()) clock->RateEarlyCompletion();
+    SaveStatusNotice::KeepLastGoodSaves();
     AskForRating();
     Interstitial("LevelComplete");
 }
@@ -138,6 +140,7 @@ void LevelManager::LevelFailFunc() {
     PanelActions::SetActive(LevelFailPanel, true);
     ConstantClass::isLevelFailed = true;
     cab::Time::timeScale = 0;
+    SaveStatusNotice::KeepLastGoodSaves();
     Interstitial("LevelFailed");
 }
 

@@ -24,6 +24,7 @@
 #include "progression/LevelObjectives.h"
 #include "progression/ObjectiveManager.h"
 #include "progression/SavedValueMark.h"
+#include "progression/SaveStatusNotice.h"
 #include "progression/SmoothFollow.h"
 #include "progression/StarsAnimation.h"
 
@@ -53,4 +54,5 @@ void RegisterProgressionTypes() {
     cab::Register<MainMenu>();
     cab::Register<TestScript>();
     cab::Register<SavedValueMark>();
+    cab::Register<SaveStatusNotice>();
 }

@@ -1,8 +1,10 @@
 #pragma once
 // Every key the game writes to the SettingsStore, in one place, so no caller spells one by hand.
 // All values are 32-bit integers; the read default is the one noted beside each key.
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 struct SavedKeys {
     static constexpr std::string_view LevelToUnlock = "LevelToUnlock";  // default 0
@@ -32,4 +34,10 @@ struct SavedKeys {
     static std::string ItemPurchased(int itemId) { return "Item" + std::to_string(itemId) + "Purchased"; }
     // Airlines are keyed by their own Name (set in the scene data): 1 once unlocked.
     static std::string AirlineUnlocked(std::string_view airlineName) { return std::string(airlineName); }
+
+    // The values a key may hold; a stored value outside reads as the nearest bound. Keys without a
+    // range (airline names) are read as stored.
+    static std::optional<std::pair<int, int>> RangeOf(std::string_view key);
+    // Hands RangeOf to the SettingsStore.
+    static void CheckStoredRanges();
 };

@@ -174,8 +174,9 @@ TEST(AutomationProtocol, ShapesOfSceneTickTreeAndFind) {
     EXPECT_EQ(node["children"][0]["path"], "Passenger#1/Bubble");
     EXPECT_EQ(node["children"][0]["activeInHierarchy"], false);
     Json whole = h.Value(Json{{"cmd", "tree"}, {"depth", 1}});
-    // The scene's seven roots, then the game's persistent service objects (facade, analytics, remote values).
-    EXPECT_EQ(whole["children"].size(), 10u);
+    // The scene's seven roots, then the game's persistent objects (ad facade, analytics, remote values,
+    // the save status notice).
+    EXPECT_EQ(whole["children"].size(), 11u);
     EXPECT_TRUE(whole["children"][0]["children"].empty());
 
     Json found = h.Send(Json{{"cmd", "find"}, {"component", "Probe"}, {"tag", "Passenger"}});

@@ -342,3 +342,38 @@ TEST_F(InventoryManagerTest, ASecondManagerRemovesItselfAndLeavesTheFileAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(InventoryManagerTest, AnUnreadableFileIsReplacedByTheLastGoodCopy) {
+    Item kept;
+    kept.ID = 2;
+    kept.Name = "Kept";
+    InventoryManager* m = StartProcess({kept});
+    m->Save();
+    m->KeepLastGood();
+    const std::string good = FileText();
+    cab::Files::ReplaceAtomically(InventoryFile(), "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<ArrayOfItem><It");
+
+    cab::LogCapture log;
+    InventoryManager* next = StartProcess();
+    EXPECT_EQ(log.Find(cab::LogLevel::Error, "could not be read", "last good copy took its place").size(), 1u);
+    EXPECT_EQ(Ids(*next->Items()), (std::vector<int>{2, 0, 1, 2, 0, 1, 2})) << "the saved list, then the catalogue";
+    EXPECT_EQ(FileText(), good) << "the copy is back in the file's place";
+    EXPECT_TRUE(InventoryManager::TakeRestoredNotice());
+    EXPECT_FALSE(InventoryManager::TakeRestoredNotice());
+}
+
+TEST_F(InventoryManagerTest, AnUnreadableFileIsNeverKeptAsTheLastGoodCopy) {
+    InventoryManager* m = StartProcess();
+    m->Save();
+    m->KeepLastGood();
+    const std::string good = cab::Files::Read(XMLSAVESYSTEM::LastGoodPathFor(InventoryManager::kFileName));
+    cab::Files::ReplaceAtomically(InventoryFile(), "<ArrayOfItem><Item><ID>x</ID></Item></ArrayOfItem>");
+    cab::LogCapture log;
+    m->KeepLastGood();
+    EXPECT_EQ(cab::Files::Read(XMLSAVESYSTEM::LastGoodPathFor(InventoryManager::kFileName)), good);
+    EXPECT_EQ(log.Find(cab::LogLevel::Warning, "no last good copy kept").size(), 1u);
+}
+
+}  // namespace

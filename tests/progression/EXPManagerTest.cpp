@@ -187,3 +187,26 @@ TEST_F(EXPManagerTest, ResetStoresTheFixedValuesAndSetLevelClampsWithAMessage) {
 }
 
 }  // namespace
+
+namespace {
+
+// Saved values come from a file anyone can edit: each is kept within its range when read, and
+// sums stop at the largest value instead of turning negative.
+TEST_F(EXPManagerTest, AbsurdSavedValuesAreBoundedAndSumsSaturate) {
+    SavedKeys::CheckStoredRanges();
+    cab::SettingsStore::SetInt(SavedKeys::isXPManagerInit, 1);
+    cab::SettingsStore::SetInt(SavedKeys::XPManager_MaxLevelCap, 40);
+    cab::SettingsStore::SetInt(SavedKeys::XPManager_CurrentLevel, 1000000);
+    cab::SettingsStore::SetInt(SavedKeys::XPManager_CurrentXP, 2147483647);
+    cab::SettingsStore::SetInt(SavedKeys::XPManager_LevelUpXP, 2147483647);
+    cab::SettingsStore::Reopen();  // read from the file, as the next start does
+
+    cab::LogCapture log;
+    EXPManager* m = Make();
+    EXPECT_EQ(m->CurrentLevel, 40) << "a level above the cap reads as the cap";
+    m->AddXP(20);
+    EXPECT_EQ(m->CurrentXP, 2147483647) << "the sum saturates";
+    EXPECT_GE(m->CurrentLevel, 0);
+}
+
+}  // namespace

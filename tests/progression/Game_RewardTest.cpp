@@ -95,3 +95,15 @@ TEST_F(Game_RewardTest, ServeWithoutAnExperienceManagerKeepsTheCoinsAndSaysSo) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Game_RewardTest, CoinsStopAtTheLargestBalanceInsteadOfTurningNegative) {
+    cab::SettingsStore::SetInt(SavedKeys::Coins, 2147483647);
+    Start();
+    reward->GiveReward(10.0f);
+    EXPECT_EQ(ConstantClass::TotalAmountCoins, 2147483647);
+    EXPECT_EQ(cab::SettingsStore::GetInt(SavedKeys::Coins), 2147483647);
+}
+
+}  // namespace

@@ -665,7 +665,8 @@ bool SettingsStore::TakeRestoredNotice() {
 }
 
 void SettingsStore::SetRanges(RangeFor range) {
-    Session()->SetRanges(std::move(range));
+    // Values already read are checked now, the file's when it is next read.
+    Session(/*open=*/false)->SetRanges(std::move(range));
 }
 
 void SettingsStore::Reopen() {
