@@ -48,7 +48,8 @@ void EXPManager::InitXPManager() {
         // The store keeps each value within its own range; together the level stays under the cap.
         if (CurrentLevel > MaxLevelCap) {
             cab::Debug::LogWarning("EXPManager: saved level " + std::to_string(CurrentLevel) +
-                                   " is above the cap " + std::to_string(MaxLevelCap) + "; it reads as the cap");
+                                   " is above the cap " + std::to_string(MaxLevelCap) +
+                                   "; it reads as the cap");
             CurrentLevel = MaxLevelCap;
         }
         if (!missing.empty()) {
@@ -100,7 +101,8 @@ void EXPManager::SetNextLevelUpXP() {
 void EXPManager::LevelUP() {
     CurrentLevel = cab::SaturatingAdd(CurrentLevel, 1);
     if (CurrentLevel > MaxLevelCap) CurrentLevel = MaxLevelCap;
-    if (Game_Reward* reward = Game_Reward::instance.Get()) reward->LevelExp = cab::SaturatingAdd(reward->LevelExp, 10);
+    if (Game_Reward* reward = Game_Reward::instance.Get())
+        reward->LevelExp = cab::SaturatingAdd(reward->LevelExp, 10);
     AdjustXPScaleFactor();
 }
 

@@ -30,8 +30,8 @@ void Game_Reward::Start() {
 
 void Game_Reward::GiveReward(float Time) {
     // Exactly 25 s left pays the smaller amount.
-    ConstantClass::TotalAmountCoins = cab::SaturatingAdd(ConstantClass::TotalAmountCoins,
-                                                         Time > kMaxRewardAbove ? RewardMaxAmount : RewardMinAmount);
+    ConstantClass::TotalAmountCoins = cab::SaturatingAdd(
+        ConstantClass::TotalAmountCoins, Time > kMaxRewardAbove ? RewardMaxAmount : RewardMinAmount);
     cab::SettingsStore::SetInt(SavedKeys::Coins, ConstantClass::TotalAmountCoins);
     SetData();
 }

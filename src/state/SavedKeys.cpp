@@ -14,7 +14,7 @@ namespace {
 
 using Range = std::pair<int, int>;
 
-constexpr int kMaxLevelIndex = 10;   // the unlock-all reward stores 10
+constexpr int kMaxLevelIndex = 10;     // the unlock-all reward stores 10
 constexpr int kMaxPlayerLevel = 1000;  // far above any authored cap
 
 struct KeyRange {

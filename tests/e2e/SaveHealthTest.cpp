@@ -16,10 +16,11 @@ using cab::Json;
 namespace {
 
 std::string Notice(e2e::Harness& h) {
-    return h.Value(Json{{"cmd", "call"},
-                        {"path", "SaveStatusNotice"},
-                        {"component", "SaveStatusNotice"},
-                        {"method", "Shown"}})
+    return h
+        .Value(Json{{"cmd", "call"},
+                    {"path", "SaveStatusNotice"},
+                    {"component", "SaveStatusNotice"},
+                    {"method", "Shown"}})
         .get<std::string>();
 }
 

@@ -357,8 +357,10 @@ TEST_F(InventoryManagerTest, AnUnreadableFileIsReplacedByTheLastGoodCopy) {
 
     cab::LogCapture log;
     InventoryManager* next = StartProcess();
-    EXPECT_EQ(log.Find(cab::LogLevel::Error, "could not be read", "last good copy took its place").size(), 1u);
-    EXPECT_EQ(Ids(*next->Items()), (std::vector<int>{2, 0, 1, 2, 0, 1, 2})) << "the saved list, then the catalogue";
+    EXPECT_EQ(log.Find(cab::LogLevel::Error, "could not be read", "last good copy took its place").size(),
+              1u);
+    EXPECT_EQ(Ids(*next->Items()), (std::vector<int>{2, 0, 1, 2, 0, 1, 2}))
+        << "the saved list, then the catalogue";
     EXPECT_EQ(FileText(), good) << "the copy is back in the file's place";
     EXPECT_TRUE(InventoryManager::TakeRestoredNotice());
     EXPECT_FALSE(InventoryManager::TakeRestoredNotice());

@@ -240,7 +240,8 @@ public:
                 rc = sqlite3_errcode(copy);
             }
             // One self-contained file: its journal is folded in before it is renamed.
-            if (rc == SQLITE_OK) rc = sqlite3_exec(copy, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+            if (rc == SQLITE_OK)
+                rc = sqlite3_exec(copy, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
         }
         std::string reason = copy ? sqlite3_errmsg(copy) : sqlite3_errstr(rc);
         sqlite3_close_v2(copy);
@@ -250,7 +251,8 @@ public:
             reason = ec.message();
         }
         for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(tmp.string() + suffix, ec);
-        Note(LogLevel::Error, "settings: could not keep a last good copy of '" + file_.string() + "': " + reason);
+        Note(LogLevel::Error,
+             "settings: could not keep a last good copy of '" + file_.string() + "': " + reason);
         return false;
     }
 
@@ -319,9 +321,9 @@ private:
         if (ec) walBytes = 0;
         if (!fs::exists(status)) {
             if (walBytes > 0)
-                return Failure{"the database is missing but its journal holds " + std::to_string(walBytes) +
-                                   " bytes",
-                               true};
+                return Failure{
+                    "the database is missing but its journal holds " + std::to_string(walBytes) + " bytes",
+                    true};
             return std::nullopt;
         }
         if (!fs::is_regular_file(status)) return Failure{"not a regular file", true};
@@ -329,9 +331,9 @@ private:
         if (ec) return std::nullopt;
         if (bytes == 0) {
             if (walBytes > 0)
-                return Failure{"the database is empty but its journal holds " + std::to_string(walBytes) +
-                                   " bytes",
-                               true};
+                return Failure{
+                    "the database is empty but its journal holds " + std::to_string(walBytes) + " bytes",
+                    true};
             return std::nullopt;
         }
         std::string tmpl = (fs::temp_directory_path(ec) / "cabinora-settings-check-XXXXXX").string();
@@ -359,8 +361,8 @@ private:
                 sqlite3_finalize(statement);
             }
             if (rc != SQLITE_OK && !IsTransient(rc))
-                verdict = Failure{std::string("check: ") + (check ? sqlite3_errmsg(check) : sqlite3_errstr(rc)),
-                                  true};
+                verdict = Failure{
+                    std::string("check: ") + (check ? sqlite3_errmsg(check) : sqlite3_errstr(rc)), true};
             else if (rc == SQLITE_OK && result != "ok")
                 verdict = Failure{"integrity check: " + Shortened(result), true};
             sqlite3_close_v2(check);
@@ -375,8 +377,8 @@ private:
         std::error_code ec;
         if (!fs::is_regular_file(lastGood, ec)) return false;
         if (auto bad = Inspect(lastGood)) {
-            Note(LogLevel::Error, "settings: the last good copy '" + lastGood.string() + "' is unreadable too (" +
-                                      bad->reason + ")");
+            Note(LogLevel::Error, "settings: the last good copy '" + lastGood.string() +
+                                      "' is unreadable too (" + bad->reason + ")");
             return false;
         }
         fs::path tmp = file_.string() + ".restoring";
@@ -458,8 +460,8 @@ private:
             sqlite3_int64 value = sqlite3_column_int64(select, 1);
             if (sqlite3_column_type(select, 1) != SQLITE_INTEGER || value < INT_MIN || value > INT_MAX) {
                 const auto* shown = reinterpret_cast<const char*>(sqlite3_column_text(select, 1));
-                Note(LogLevel::Warning, "settings: '" + file_.string() + "': key '" + Abbreviate(key) + "' holds '" +
-                                            (shown ? shown : "NULL") +
+                Note(LogLevel::Warning, "settings: '" + file_.string() + "': key '" + Abbreviate(key) +
+                                            "' holds '" + (shown ? shown : "NULL") +
                                             "', not a 32-bit integer; it reads as its default");
                 continue;
             }

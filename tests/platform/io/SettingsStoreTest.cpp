@@ -181,7 +181,8 @@ TEST_P(CorruptSettingsTest, FileIsReportedMovedAsideAndTheStoreStartsFresh) {
     auto aside = MovedAside();
     ASSERT_EQ(aside.size(), 1u);
     if (fs::is_regular_file(aside[0])) {
-        EXPECT_EQ(ReadBytes(aside[0]), expectedAside) << "the damaged file is kept as it was, not changed by a check";
+        EXPECT_EQ(ReadBytes(aside[0]), expectedAside)
+            << "the damaged file is kept as it was, not changed by a check";
     }
     EXPECT_EQ(SettingsStore::GetInt("Coins"), 0) << "nothing is read from a damaged file";
 
@@ -352,7 +353,8 @@ TEST_P(JournalBesideDamagedDatabaseTest, FilesAreMovedAsideUnchangedAndTheLastGo
 
     fs::path aside;
     for (auto& e : fs::directory_iterator(folder_))
-        if (std::string name = e.path().filename(); name.starts_with("settings.db.corrupt-") && name.ends_with("-wal"))
+        if (std::string name = e.path().filename();
+            name.starts_with("settings.db.corrupt-") && name.ends_with("-wal"))
             aside = e.path().string().substr(0, e.path().string().size() - 4);
     ASSERT_FALSE(aside.empty()) << "the journal was moved aside";
     EXPECT_EQ(ReadBytes(aside.string() + "-wal"), walBytes) << "the journal is kept byte for byte";
@@ -376,13 +378,14 @@ TEST_P(JournalBesideDamagedDatabaseTest, FilesAreMovedAsideUnchangedAndTheLastGo
     EXPECT_EQ(SettingsStore::GetInt("Coins"), 11) << "the healed file is in use";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Damages, JournalBesideDamagedDatabaseTest,
-    ::testing::Values(
-        JournalDamage{"EmptyDatabase", true, [](const fs::path& db) { fs::resize_file(db, 0); }},
-        JournalDamage{"DeletedDatabase", true, [](const fs::path& db) { fs::remove(db); }},
-        JournalDamage{"EmptyDatabaseNoCopy", false, [](const fs::path& db) { fs::resize_file(db, 0); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Damages, JournalBesideDamagedDatabaseTest,
+                         ::testing::Values(JournalDamage{"EmptyDatabase", true,
+                                                         [](const fs::path& db) { fs::resize_file(db, 0); }},
+                                           JournalDamage{"DeletedDatabase", true,
+                                                         [](const fs::path& db) { fs::remove(db); }},
+                                           JournalDamage{"EmptyDatabaseNoCopy", false,
+                                                         [](const fs::path& db) { fs::resize_file(db, 0); }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsStoreTest, GarbledFileIsReplacedByTheLastGoodCopy) {
     SettingsStore::SetInt("Coins", 70);
@@ -457,7 +460,8 @@ TEST_F(SettingsStoreTest, AHugeKeyIsCutInTheLog) {
     SettingsStore::SetInt(std::string(20000, 'k'), 1);
     testing::FullDiskVfs::full = false;
     ASSERT_GE(log.Count(LogLevel::Error), 1u);
-    for (const auto& line : log.Lines()) EXPECT_LT(line.text.size(), 1000u) << "the log repeats the whole key";
+    for (const auto& line : log.Lines())
+        EXPECT_LT(line.text.size(), 1000u) << "the log repeats the whole key";
     EXPECT_GE(log.Find(LogLevel::Error, "(20000 bytes)").size(), 1u);
 }
 
