@@ -36,6 +36,7 @@ constexpr std::array kRanges{
     KeyRange{SavedKeys::TermsShown, {0, 1}},
     KeyRange{SavedKeys::userConsent, {0, 1}},
     KeyRange{SavedKeys::InventoryInitialized, {0, 1}},
+    KeyRange{SavedKeys::InventoryStartingItems, {0, 1}},
     KeyRange{SavedKeys::isXPManagerInit, {0, 1}},
     KeyRange{SavedKeys::XPManager_MaxLevelCap, {1, kMaxPlayerLevel}},
     KeyRange{SavedKeys::XPManager_CurrentLevel, {0, kMaxPlayerLevel}},

@@ -359,8 +359,7 @@ TEST_F(InventoryManagerTest, AnUnreadableFileIsReplacedByTheLastGoodCopy) {
     InventoryManager* next = StartProcess();
     EXPECT_EQ(log.Find(cab::LogLevel::Error, "could not be read", "last good copy took its place").size(),
               1u);
-    EXPECT_EQ(Ids(*next->Items()), (std::vector<int>{2, 0, 1, 2, 0, 1, 2}))
-        << "the saved list, then the catalogue";
+    EXPECT_EQ(Ids(*next->Items()), (std::vector<int>{2, 0, 1, 2})) << "the saved list, as it was";
     EXPECT_EQ(FileText(), good) << "the copy is back in the file's place";
     EXPECT_TRUE(InventoryManager::TakeRestoredNotice());
     EXPECT_FALSE(InventoryManager::TakeRestoredNotice());
