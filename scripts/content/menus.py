@@ -8,6 +8,7 @@ buttons and Escape runs its onCancel. A new screen is one more panel() with a bu
 it (see open_panel)."""
 from scene import (CLEAR, CREAM, DIM, GOLD, GREEN, INK, MUTED, NAVY, NAVY_SOLID, ORANGE, SLATE, TEAL, WHITE,
                    button, call, comp, fill_image, image, label, obj, ref, stretch, text, ui)
+import crafting
 import levels as lv
 from boot import persistent_objects
 
@@ -263,6 +264,7 @@ def inventory_panel():
                   pos=(0, -62), size=(900, 28), size_pt=17, color=MUTED, pivot=(0.5, 1)),
             button("Close", "Close", (1, 1), pos=(-16, -16), size=(120, 44), color=SLATE, caption_size=19,
                    on_click=[close_panel(p)]),
+            crafting.open_button(),
             ui("List", (0.5, 1), pos=(0, -110), size=(1000, 420), pivot=(0.5, 1), components=[
                 comp("GridLayoutGroup", cellSize=[108, 126], spacing=[34, 44], constraint="FixedColumnCount",
                      constraintCount=7, padding={"left": 20, "right": 20, "top": 24, "bottom": 10})]),
@@ -323,7 +325,7 @@ def templates():
              UnlockCost=ref(i + "/Card/Price/Value", "Text"), UnlockImage=ref(i + "/Card/Price/Icon", "Image"),
              PurchaseButton=ref(i + "/Card/Buy", "Button"), NotEnoughCoinsPanel=i + "/Card/NotEnoughCoins")],
         active=True)
-    return obj("Templates", [comp("RectTransform")], [slot, info], active=False)
+    return obj("Templates", [comp("RectTransform")], [slot, info, crafting.slot_template()], active=False)
 
 
 def exit_panel():
@@ -387,6 +389,8 @@ def selection_scene():
         mode_selection_panel(),
         wallet(),
         inventory_panel(),
+        crafting.panel(lambda name, children, cancel, backdrop: panel(name, children, cancel=cancel,
+                                                                       backdrop=backdrop)),
         terms_panel(MENU + "/Terms", "Privacy", closable=True),
         exit_panel(),
         loading_panel(),
@@ -396,7 +400,7 @@ def selection_scene():
     ])
     return {"name": "SelectionScene", "objects": [
         obj("EventSystem", [comp("EventSystem")]),
-        managers, shop, privacy, scene_manager, screen]}
+        managers, shop, crafting.screen_object(), privacy, scene_manager, screen]}
 
 
 BUILD = {"scenes": [

@@ -1,6 +1,7 @@
 #include "galley/CraftingSystemUIListGenerator.h"
 
 #include "galley/CraftingSystem.h"
+#include "galley/GalleySupport.h"
 #include "galley/InventoryManager.h"
 #include "galley/InventorySlot.h"
 #include "platform/core/Debug.h"
@@ -17,6 +18,21 @@ void CraftingSystemUIListGenerator::Reflect(cab::TypeBuilder<CraftingSystemUILis
     t.Method("GenerateCraftingList", &CraftingSystemUIListGenerator::GenerateCraftingList);
     t.Method("GenerateRequirementsList", &CraftingSystemUIListGenerator::GenerateRequirementsList);
     t.Method("IsCraftable", &CraftingSystemUIListGenerator::IsCraftable);
+    t.Method("CraftSelected", &CraftingSystemUIListGenerator::CraftSelected);
+}
+
+void CraftingSystemUIListGenerator::Start() {
+    if (CraftingSystem* crafting = CraftingSystem::_instance.Get()) crafting->UI = this;
+}
+
+void CraftingSystemUIListGenerator::CraftSelected() {
+    GalleySupport::PlaySound("ButtonClick");
+    CraftingSystem* crafting = CraftingSystem::_instance.Get();
+    if (!crafting) {
+        cab::Debug::LogError("CraftingSystemUIListGenerator: no CraftingSystem; nothing crafted");
+        return;
+    }
+    crafting->CraftItem();
 }
 
 namespace {

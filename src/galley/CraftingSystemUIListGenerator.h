@@ -16,9 +16,15 @@ public:
     cab::Ref<cab::SceneObject> SlotTemplate;
     cab::Ref<cab::Button> CraftButton;
 
+    // The screen comes from the menu scene while the manager lives for the whole run: the screen
+    // hands itself over when it starts.
+    void Start() override;
+
     void GenerateCraftingList();
     void GenerateRequirementsList();
     void IsCraftable();
+    // The craft button's handler: crafts the selected item on the run's CraftingSystem.
+    void CraftSelected();
 
     CAB_COMPONENT(CraftingSystemUIListGenerator, cab::Component);
 
