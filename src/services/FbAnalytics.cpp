@@ -8,6 +8,10 @@
 
 using cab::services::Services;
 
+void FbAnalytics::Awake() {
+    _ins = this;
+}
+
 void FbAnalytics::Start() {
     cab::DontDestroyOnLoad(&gameObject());
     _ins = this;
@@ -29,9 +33,14 @@ void FbAnalytics::OnDestroy() {
 
 void FbAnalytics::OnDependenciesChecked(cab::services::DependencyStatus status) {
     dependencyStatus = status;
+    checked_ = true;
     if (status != cab::services::DependencyStatus::Available) {
         cab::Debug::LogError("Could not resolve all Corvane dependencies: " +
                              std::string(cab::services::StatusName(status)));
+        if (!waiting_.empty())
+            cab::Debug::LogWarning("FbAnalytics: " + std::to_string(waiting_.size()) +
+                                   " events logged before the check are not sent (no event-analytics service)");
+        waiting_.clear();
         return;
     }
     auto& push = Services::Instance().GetPushMessaging();
@@ -43,6 +52,9 @@ void FbAnalytics::OnDependenciesChecked(cab::services::DependencyStatus status) 
         core->RunIfOpen([this, &message] { OnMessageReceived(message); });
     });
     InitializeCorvane();
+    std::vector<std::string> early;
+    early.swap(waiting_);
+    for (std::string& name : early) LogEvent(std::move(name));
 }
 
 void FbAnalytics::InitializeCorvane() {
@@ -55,7 +67,13 @@ void FbAnalytics::InitializeCorvane() {
 }
 
 void FbAnalytics::LogEvent(std::string info) {
-    if (!corvaneInitialized) return;
+    if (!corvaneInitialized) {
+        // Before the check returns the event waits; after a failed check there is nowhere to send it.
+        if (checked_) return;
+        if (waiting_.size() >= kMaxWaitingEvents) waiting_.erase(waiting_.begin());
+        waiting_.push_back(std::move(info));
+        return;
+    }
     Services::Instance().GetEventAnalytics().LogEvent(info);
 }
 

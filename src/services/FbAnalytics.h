@@ -1,9 +1,11 @@
 #pragma once
 // Starts the event-analytics service once the platform's dependency check has passed (and with
 // it the remote configuration and the push-message handlers), and is the one path through which
-// game code logs named events. Events logged before the check returns, or after it failed, are
-// dropped, never queued.
+// game code logs named events. It publishes itself when created, so a scene that starts in the same
+// tick finds it; events logged before the check returns wait and go out, in order, once it has
+// passed. Only a failed check (no service to send to) loses events, and says so.
 #include <string>
+#include <vector>
 
 #include "platform/core/Ref.h"
 #include "platform/scene/Component.h"
@@ -18,6 +20,7 @@ public:
     bool corvaneInitialized = false;
     static inline cab::Ref<FbAnalytics> _ins;
 
+    void Awake() override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;
@@ -36,5 +39,9 @@ public:
 private:
     void OnDependenciesChecked(cab::services::DependencyStatus status);
 
+    // More than a run's start-up ever logs; past it the oldest waiting events give way.
+    static constexpr std::size_t kMaxWaitingEvents = 256;
     ServiceInbox inbox_;
+    bool checked_ = false;
+    std::vector<std::string> waiting_;
 };

@@ -27,21 +27,40 @@ protected:
     std::vector<nlohmann::json> Progressions() const { return Lines("gameanalytics.jsonl", "progression"); }
 };
 
-TEST_F(FbAnalyticsTest, EventsGoOutOnlyOnceTheDependencyCheckHasPassed) {
+// Events logged in the first moments of the run wait for the dependency check and go out, in
+// order, once it has passed.
+TEST_F(FbAnalyticsTest, EarlyEventsWaitForTheDependencyCheckAndGoOutInOrder) {
     Make<RemoteValues>("RemoteValues");
     auto* fb = Make<FbAnalytics>("FbAnalytics");
     world().Tick();  // Start: the check begins
     EXPECT_EQ(FbAnalytics::_ins.Get(), fb);
     EXPECT_EQ(fb->dependencyStatus, DependencyStatus::UnavailableOther);
-    fb->LogEvent("MainMenu_Screen_Opened");  // in the first moments of the run: dropped, not queued
+    fb->LogEvent("MainMenu_Screen_Opened");
+    EXPECT_TRUE(SentEventNames().empty()) << "not before the check";
 
     Step(0.3);
     EXPECT_EQ(fb->dependencyStatus, DependencyStatus::Available);
     EXPECT_TRUE(fb->corvaneInitialized);
     EXPECT_TRUE(RemoteValues::Instance->is_initialized) << "the remote configuration starts with analytics";
     fb->LogEvent("Tutorial_screen_opened");
-    EXPECT_EQ(SentEventNames(), (std::vector<std::string>{"Tutorial_screen_opened"}));
-    EXPECT_TRUE(Lines("events.jsonl", "dropped").empty()) << "the early event never reached the service";
+    EXPECT_EQ(SentEventNames(), (std::vector<std::string>{"MainMenu_Screen_Opened", "Tutorial_screen_opened"}));
+}
+
+// A flight that starts in the same tick as the analytics component (the component comes later in
+// the scene) still has its start event sent: the component is there from its creation on.
+TEST_F(FbAnalyticsTest, AFlightStartedBeforeTheAnalyticsFirstTickKeepsItsStartEvent) {
+    cab::LogCapture log;
+    Make<AdsManagerWrapper>("Ads");
+    Make<LevelManager>("LevelManager");
+    Make<RemoteValues>("RemoteValues");
+    Make<FbAnalytics>("FbAnalytics");
+    world().Tick();
+    Step(0.3);
+    Settle();
+    EXPECT_TRUE(log.Find(cab::LogLevel::Error, "no FbAnalytics").empty());
+    auto names = SentEventNames();
+    EXPECT_NE(std::find(names.begin(), names.end(), "GamePlay_Level_1_Started"), names.end())
+        << ::testing::PrintToString(names);
 }
 
 TEST_F(FbAnalyticsTest, AFailedCheckDropsEveryEventWhileProgressionEventsStillGoOut) {

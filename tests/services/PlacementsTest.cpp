@@ -179,9 +179,9 @@ TEST_F(PlacementsTest, BannerDummyBarKeepsItsObjectAcrossSceneLoads) {
 // ---- bootstrap ---------------------------------------------------------------------------------
 
 TEST_F(PlacementsTest, EnsureServiceObjectsCreatesTheMissingPersistentObjectsOnce) {
-    // A scene that brought its own FbAnalytics, not yet started (so its pointer is still unset).
+    // A scene that brought its own FbAnalytics, not yet started (it has published itself already).
     auto* own = Make<FbAnalytics>("SceneAnalytics");
-    ASSERT_FALSE(FbAnalytics::_ins);
+    ASSERT_EQ(FbAnalytics::_ins.Get(), own);
     EnsureServiceObjects();
     EnsureServiceObjects();
     world().Tick();
