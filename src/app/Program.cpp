@@ -10,6 +10,7 @@
 #include "app/GameHost.h"
 #include "app/HeadlessRunner.h"
 #include "app/SimCommand.h"
+#include "platform/core/Debug.h"
 #include "platform/core/Random.h"
 #include "platform/io/DataFolder.h"
 #include "platform/scene/SceneError.h"
@@ -69,6 +70,14 @@ int RunProgram(int argc, char** argv) {
     cli.add_option("--script", o.script, "Read automation requests from FILE instead of standard input")
         ->check(CLI::ExistingFile);
     cli.add_flag("--quiet-events", o.quietEvents, "Write event lines to standard error, not standard output");
+    auto* verbose = cli.add_flag("--verbose", o.verbose, "Show every log line on the console, not only warnings and errors");
+    cli.add_option("--log-level", o.logLevel,
+                   "Least level the console shows: info, warning (default) or error; the run log keeps every line")
+        ->check([](const std::string& v) {
+            LogLevel level;
+            return Debug::ParseLevel(v, level) ? std::string() : "\"" + v + "\" is not a log level (info, warning, error)";
+        })
+        ->excludes(verbose);
     auto* shot = cli.add_option("--screenshot", o.screenshot,
                                 "Window: run the script, then --ticks ticks, save the frame as a PNG, exit");
     cli.add_option("--ticks", o.ticks, "Ticks to run before the --screenshot")->check(CLI::NonNegativeNumber);
@@ -78,6 +87,8 @@ int RunProgram(int argc, char** argv) {
     o.hasSeed = seed->count() > 0;
 
     if (!o.dataDir.empty()) DataFolder::SetOverride(std::filesystem::path(o.dataDir));
+    if (LogLevel level = LogLevel::Info; o.verbose || (!o.logLevel.empty() && Debug::ParseLevel(o.logLevel, level)))
+        Debug::SetConsoleLevel(o.verbose ? LogLevel::Info : level);
     if (o.hasSeed) Random::Seed(o.seed);
 #ifndef CABINORA_HAS_FRONTEND
     if (!o.screenshot.empty()) return Fail("--screenshot needs the window, and this build has none");

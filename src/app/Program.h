@@ -22,6 +22,8 @@ struct ProgramOptions {
     std::string scene;   // name or build index; empty: build index 0
     std::string script;  // empty: standard input
     bool quietEvents = false;
+    bool verbose = false;
+    std::string logLevel;  // empty: $CABINORA_LOG_LEVEL, else warnings
     // Window only: run the script (if any), then `ticks` ticks, write one frame to `screenshot`, exit.
     std::string screenshot;
     long ticks = 0;

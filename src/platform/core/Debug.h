@@ -1,6 +1,7 @@
 #pragma once
-// The platform log. Every line goes to the console (stderr), to "run.log" in the data folder, to
-// the listeners added here and to the EventStream as {"type":"log","level":...,"text":...}.
+// The platform log. Every line goes to "run.log" in the data folder, to the listeners added here and
+// to the EventStream as {"type":"log","level":...,"text":...}; the console (stderr) shows the lines
+// from its level up (warnings, unless set otherwise).
 // Rich-text markup (<color=red>...</color>, <b>) is kept exactly in the file, the listeners and the
 // event stream; the console shows it as colour on a terminal and without the tags otherwise.
 // Thread-safe: services log from worker threads.
@@ -28,6 +29,13 @@ public:
 
     // Switches the console copy off (the file, listeners and event stream still get every line).
     static void SetConsoleEnabled(bool enabled);
+    // The least level the console shows; warnings by default, so that a normal run's console holds
+    // what needs attention while the run log keeps every line. $CABINORA_LOG_LEVEL sets the start
+    // value ("info", "warning", "error").
+    static void SetConsoleLevel(LogLevel level);
+    static LogLevel ConsoleLevel();
+    // "info", "warning" or "error" (also "warn", "verbose"), any case; false for anything else.
+    static bool ParseLevel(std::string_view name, LogLevel& out);
 
     // "info", "warning", "error": the level names of the file and the event stream.
     static const char* LevelName(LogLevel level);

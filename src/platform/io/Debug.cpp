@@ -5,6 +5,8 @@
 #include <spdlog/spdlog.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -49,6 +51,18 @@ private:
     bool colour_;
 };
 
+spdlog::level::level_enum ToSpdlog(LogLevel level) {
+    switch (level) {
+        case LogLevel::Warning:
+            return spdlog::level::warn;
+        case LogLevel::Error:
+            return spdlog::level::err;
+        case LogLevel::Info:
+            break;
+    }
+    return spdlog::level::info;
+}
+
 struct ListenerEntry {
     int handle;
     Debug::Listener fn;
@@ -58,6 +72,8 @@ struct ListenerEntry {
 struct DebugState {
     std::mutex mutex;  // guards the logger and the folder it writes in
     std::shared_ptr<ConsoleSink> console = std::make_shared<ConsoleSink>();
+    std::atomic<LogLevel> consoleLevel{LogLevel::Warning};
+    std::atomic<bool> consoleOn{true};
     std::shared_ptr<spdlog::logger> logger;
     std::uint64_t generation = 0;
 
@@ -72,22 +88,17 @@ DebugState& State() {
     static DebugState* s = [] {
         auto* state = new DebugState;
         state->console->set_pattern("[%H:%M:%S.%e] [%l] %v");
+        LogLevel start = LogLevel::Warning;
+        if (const char* env = std::getenv("CABINORA_LOG_LEVEL"); env && *env && !Debug::ParseLevel(env, start))
+            std::fprintf(stderr, "CABINORA_LOG_LEVEL=%s is not a log level (info, warning, error); using warning\n",
+                         env);
+        state->consoleLevel = start;
+        state->console->set_level(ToSpdlog(start));
         return state;
     }();
     return *s;
 }
 
-spdlog::level::level_enum ToSpdlog(LogLevel level) {
-    switch (level) {
-        case LogLevel::Warning:
-            return spdlog::level::warn;
-        case LogLevel::Error:
-            return spdlog::level::err;
-        case LogLevel::Info:
-            break;
-    }
-    return spdlog::level::info;
-}
 
 // The logger for the current data folder; a moved folder gets its run log reopened there.
 // `failure` receives why the run log could not be opened, once per folder.
@@ -198,8 +209,35 @@ void Debug::RemoveListener(int handle) {
     std::erase_if(s.listeners, [](const auto& e) { return e->removed; });
 }
 
+namespace {
+void ApplyConsoleLevel() {
+    auto& s = State();
+    s.console->set_level(s.consoleOn ? ToSpdlog(s.consoleLevel) : spdlog::level::off);
+}
+}  // namespace
+
 void Debug::SetConsoleEnabled(bool enabled) {
-    State().console->set_level(enabled ? spdlog::level::trace : spdlog::level::off);
+    State().consoleOn = enabled;
+    ApplyConsoleLevel();
+}
+
+void Debug::SetConsoleLevel(LogLevel level) {
+    State().consoleLevel = level;
+    ApplyConsoleLevel();
+}
+
+LogLevel Debug::ConsoleLevel() {
+    return State().consoleLevel;
+}
+
+bool Debug::ParseLevel(std::string_view name, LogLevel& out) {
+    std::string lower(name);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower == "info" || lower == "verbose") out = LogLevel::Info;
+    else if (lower == "warning" || lower == "warn") out = LogLevel::Warning;
+    else if (lower == "error") out = LogLevel::Error;
+    else return false;
+    return true;
 }
 
 }  // namespace cab

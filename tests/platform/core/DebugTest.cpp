@@ -102,6 +102,37 @@ TEST(DebugTest, RunLogFollowsTheDataFolder) {
     fs::remove_all(folder);
 }
 
+// The console shows warnings and errors by default and every line when asked; the run log keeps
+// every line whatever the console shows.
+TEST(DebugTest, TheConsoleShowsItsLevelAndUpWhileTheRunLogKeepsEveryLine) {
+    ASSERT_EQ(Debug::ConsoleLevel(), LogLevel::Warning) << "the default (unless CABINORA_LOG_LEVEL is set)";
+    ::testing::internal::CaptureStderr();
+    Debug::Log("quiet info line");
+    Debug::LogWarning("loud warning line");
+    Debug::SetConsoleLevel(LogLevel::Info);
+    Debug::Log("verbose info line");
+    Debug::SetConsoleLevel(LogLevel::Error);
+    Debug::LogWarning("hidden warning line");
+    Debug::LogError("shown error line");
+    Debug::SetConsoleLevel(LogLevel::Warning);
+    const std::string console = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(console.find("quiet info line"), std::string::npos);
+    EXPECT_NE(console.find("loud warning line"), std::string::npos);
+    EXPECT_NE(console.find("verbose info line"), std::string::npos);
+    EXPECT_EQ(console.find("hidden warning line"), std::string::npos);
+    EXPECT_NE(console.find("shown error line"), std::string::npos);
+    const std::string file = RunLog();
+    for (const char* line : {"quiet info line", "loud warning line", "hidden warning line", "shown error line"})
+        EXPECT_NE(file.find(line), std::string::npos) << line;
+
+    LogLevel level = LogLevel::Error;
+    EXPECT_TRUE(Debug::ParseLevel("INFO", level));
+    EXPECT_EQ(level, LogLevel::Info);
+    EXPECT_TRUE(Debug::ParseLevel("warn", level));
+    EXPECT_EQ(level, LogLevel::Warning);
+    EXPECT_FALSE(Debug::ParseLevel("chatty", level));
+}
+
 TEST(DebugTest, ConcurrentLoggingKeepsWholeLines) {
     Debug::SetConsoleEnabled(false);
     LogCapture log;
