@@ -12,6 +12,7 @@
 #include "app/SimCommand.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Random.h"
+#include "platform/io/Application.h"
 #include "platform/io/DataFolder.h"
 #include "platform/scene/SceneError.h"
 
@@ -46,6 +47,9 @@ int RunHeadless(GameHost& host, AutomationServer& server, const ProgramOptions& 
         script.open(o.script);
         if (!script) return Fail("cannot read the script " + o.script);
     }
+    // Headless, an opened address (a link, the store page, the feedback mail) is an event of the
+    // output stream, never a browser started on the machine.
+    Application::SetUrlOpener([](const std::string&) { return true; });
     HeadlessRunner runner(server, stdout, o.quietEvents ? stderr : stdout);
     std::string error;
     if (!host.LoadScene(o.scene, &error)) return Fail(error);

@@ -81,7 +81,7 @@ void LogSettings::OnGUI() {
 
 void LogSettings::ExportLogFile() {
     Guarded("exporting the event log file",
-            [] { cab::Application::OpenURL(cab::Application::FileURL(Logger::LogFilePath().string())); });
+            [] { cab::Application::OpenFile(Logger::LogFilePath()); });
 }
 
 void LogSettings::DeleteLogFile() {

@@ -78,7 +78,9 @@ void InventoryUIListGenerator::GenerateInvnetoryList() {
         if (ConstantClass::SceneNumber != 0) {
             ItemPrepareManager* prepare = ItemPrepareManager::instance.Get();
             if (prepare && prepare->isItemAvailable(entry.ID) && button) slot->BindQueue(*button);
-            if (record.isPurchased) {
+            // A bought item whose level is not reached yet stays locked: it could not be queued,
+            // so it must not look as if it could (purchase and availability agree).
+            if (record.isPurchased && record.isAvailable) {
                 if (slot->LockImage) slot->LockImage->gameObject().SetActive(false);
                 if (button) button->interactable = true;
             }

@@ -1,5 +1,6 @@
 #include "progression/LevelManager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/audio/AudioSource.h"
@@ -184,27 +185,42 @@ void LevelManager::PlayAllAudio() {
     SetMuted(false);
 }
 
+// A paused flight that is left (restarted or for the menu) takes its pause with it: what the pause
+// muted plays again, the long-lived sound catalogue's sources among them, and no later scene finds
+// the flag set.
+void LevelManager::UnmuteIfPaused() {
+    if (ConstantClass::isPaused) PlayAllAudio();
+}
+
 void LevelManager::Restart() {
     cab::Time::timeScale = 1;
+    UnmuteIfPaused();
     PanelActions::PlayButtonClick();
     // Only a restart from the pause menu pays for an ad; the result panels do not.
     if (ConstantClass::isPaused && !ConstantClass::isLevelFailed) Interstitial("GameplayRestart");
+    ConstantClass::isPaused = false;
     if (cab::SceneManager* scenes = Scenes()) scenes->LoadScene(scenes->GetActiveScene().buildIndex);
 }
 
 void LevelManager::MainMenu(std::string SceneToLoad) {
+    UnmuteIfPaused();
     PanelActions::PlayButtonClick();
     cab::Time::timeScale = 1;
     if (cab::SceneManager* scenes = Scenes()) scenes->LoadScene(SceneToLoad);
     // The load happens after this tick, so the ad request still goes out.
     if (ConstantClass::isPaused && !ConstantClass::isLevelFailed) Interstitial("GameplayToMainMenu");
+    ConstantClass::isPaused = false;
 }
 
 void LevelManager::NextButton() {
     cab::Time::timeScale = 1;
     PanelActions::PlayButtonClick();
     ConstantClass::BackFromDiffScene = true;
-    ConstantClass::LevelNumber += 1;
+    // After the last level the selection opens on the last one: an index past the levels would
+    // board a flight with no clock, no passengers and no result.
+    const int last = static_cast<int>(Levels.size()) - 1;
+    ConstantClass::LevelNumber = ConstantClass::LevelNumber < last ? ConstantClass::LevelNumber + 1
+                                                                   : std::max(last, 0);
     if (cab::SceneManager* scenes = Scenes()) scenes->LoadScene("SelectionScene");
 }
 

@@ -74,6 +74,7 @@ private:
     void UnlockNextLevel();
     void AskForRating();
     void SetMuted(bool muted);
+    void UnmuteIfPaused();
     void LogLevelEvent(const std::string& suffix);
     void SetCameraView(bool orbit);
 };

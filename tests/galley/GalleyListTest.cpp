@@ -1,5 +1,6 @@
 // The galley list of a flight: built 0.1 s after the scene starts from the inventory, one slot per
-// item, unlocked when bought, and a tap that queues one unit only when the item is available.
+// item, unlocked when bought and available (a bought item whose level is not reached stays locked),
+// and a tap that queues one unit only when the item is available.
 #include <gtest/gtest.h>
 
 #include "GalleyScene.h"
@@ -30,11 +31,11 @@ TEST_F(GalleyListTest, ReferencesAreHandedOverAndTheListIsBuiltATenthOfASecondLa
 
     struct Expect {
         int id;
-        bool unlocked;  // bought: lock hidden, button interactable
+        bool unlocked;  // bought and available: lock hidden, button interactable
         bool overlay;   // shown unless available and bought
     };
     for (Expect e :
-         {Expect{0, true, false}, Expect{1, true, false}, Expect{2, false, true}, Expect{3, true, true}}) {
+         {Expect{0, true, false}, Expect{1, true, false}, Expect{2, false, true}, Expect{3, false, true}}) {
         InventorySlot* slot = ListSlot(e.id);
         ASSERT_NE(slot, nullptr) << e.id;
         EXPECT_EQ(slot->transform().GetSiblingIndex(), e.id);
@@ -65,7 +66,7 @@ TEST_F(GalleyListTest, ATapQueuesOneUnitOnlyForAnAvailableBoughtItem) {
     EXPECT_TRUE(trayObject->activeSelf());
     EXPECT_TRUE(SoundSource("AddToCart")->isPlaying());
 
-    Tap(3);  // bought but not available: unlocked, yet a tap queues nothing
+    Tap(3);  // bought but not available (its level not reached): locked, so it neither presses nor queues
     Tap(2);  // available but not bought: the locked button does not press
     EXPECT_EQ(queue->tempItemListInQueue.size(), 1u);
     EXPECT_EQ(tray->UsedSlotsInTray, 1);

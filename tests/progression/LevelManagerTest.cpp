@@ -380,16 +380,57 @@ TEST_F(LevelManagerTest, ControlsShrinkDuringADialogueAndComeBack) {
 }
 
 TEST_F(LevelManagerTest, NextButtonGoesBackToTheSelectionWithTheNextLevel) {
-    ConstantClass::LevelNumber = 2;
+    ConstantClass::LevelNumber = 1;
     Begin();
     Complete();
     cab::Ref<LevelManager> alive(flow);
     Click([alive] { alive->NextButton(); });
     EXPECT_EQ(cab::Time::timeScale, 1);
-    EXPECT_EQ(ConstantClass::LevelNumber, 3);
+    EXPECT_EQ(ConstantClass::LevelNumber, 2);
     EXPECT_TRUE(ConstantClass::BackFromDiffScene);
     EXPECT_EQ(scenes->GetActiveScene().name, "SelectionScene");
     EXPECT_FALSE(alive) << "the gameplay scene is gone";
+}
+
+// The last level has no next one: the selection opens on a level that exists (the last), never on
+// an index past the levels, whose flight would have no clock, no passengers and no result.
+TEST_F(LevelManagerTest, NextButtonOnTheLastLevelStaysOnALevelThatExists) {
+    ConstantClass::LevelNumber = 2;  // the fixture's last of three
+    Begin();
+    Complete();
+    cab::Ref<LevelManager> alive(flow);
+    Click([alive] { alive->NextButton(); });
+    EXPECT_EQ(ConstantClass::LevelNumber, 2);
+    EXPECT_TRUE(ConstantClass::BackFromDiffScene);
+    EXPECT_EQ(scenes->GetActiveScene().name, "SelectionScene");
+}
+
+// Leaving a paused flight (restart or the menu) unmutes what the pause muted, the long-lived
+// sound catalogue's sources among them, and leaves no pause behind for the next scene.
+TEST_F(LevelManagerTest, LeavingAPausedFlightUnmutesAndClearsThePause) {
+    for (bool restart : {true, false}) {
+        SCOPED_TRACE(restart ? "restart" : "main menu");
+        cab::SceneObject* sounds = Object("Sounds");
+        world.DontDestroyOnLoad(sounds);
+        auto* click = sounds->AddComponent<cab::AudioSource>();
+        Begin();
+        cab::Ref<LevelManager> alive(flow);
+        Click([alive] { alive->Pause(); });
+        ASSERT_TRUE(click->mute);
+        Click([alive, restart] {
+            if (restart)
+                alive->Restart();
+            else
+                alive->MainMenu("SelectionScene");
+        });
+        EXPECT_FALSE(alive) << "the scene was left";
+        EXPECT_FALSE(click->mute) << "the persistent sources play again";
+        EXPECT_FALSE(ConstantClass::isPaused);
+        cab::Destroy(sounds);
+        world.Tick();
+        ASSERT_TRUE(scenes->LoadSceneNow(*scenes->buildList().ByName("GamePlay")));
+        BuildFlight();
+    }
 }
 
 TEST_F(LevelManagerTest, RestartReloadsTheSceneAndMainMenuLoadsTheNamedOne) {

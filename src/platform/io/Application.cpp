@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "platform/core/Debug.h"
+#include "platform/core/EventStream.h"
 #include "platform/io/DataFolder.h"
 
 extern char** environ;
@@ -143,13 +144,26 @@ std::string Trimmed(std::string s) {
 
 bool Application::OpenURL(std::string_view url) {
     std::string scheme = SchemeOf(url);
-    static constexpr std::string_view kAllowed[] = {"https", "http", "mailto", "file"};
+    // Web pages and mail only: a file: address from a setting or a link would open whatever file
+    // it names with whatever program handles it. The game's own files go through OpenFile.
+    static constexpr std::string_view kAllowed[] = {"https", "http", "mailto"};
     if (std::find(std::begin(kAllowed), std::end(kAllowed), scheme) == std::end(kAllowed)) {
-        Debug::LogError("OpenURL: refused '" + Printable(url) +
-                        "': only https:, http:, mailto: and file: links open" +
+        Debug::LogError("OpenURL: refused '" + Printable(url) + "': only https:, http: and mailto: links open" +
                         (scheme.empty() ? std::string(" (it has no scheme)") : " (scheme '" + scheme + "')"));
         return false;
     }
+    return Launch(url);
+}
+
+bool Application::OpenFile(const std::filesystem::path& file) {
+    if (!file.is_absolute()) {
+        Debug::LogError("OpenFile: refused '" + Printable(file.string()) + "': not an absolute path");
+        return false;
+    }
+    return Launch(FileURL(file.string()));
+}
+
+bool Application::Launch(std::string_view url) {
     // A valid URL has its spaces and control characters percent-encoded.
     auto bad = std::find_if(url.begin(), url.end(), [](char c) {
         auto u = static_cast<unsigned char>(c);
@@ -162,6 +176,7 @@ bool Application::OpenURL(std::string_view url) {
     }
 
     std::string text(url);
+    EventStream::Emit({{"type", "app"}, {"event", "open_url"}, {"url", text}});
     UrlOpener opener;
     {
         auto& s = State();

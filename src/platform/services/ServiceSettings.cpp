@@ -2,7 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -19,6 +22,9 @@ namespace {
 using nlohmann::json;
 
 constexpr double kMaxSeconds = 24.0 * 3600.0;
+
+bool IsWebAddress(const std::string& url);
+bool IsMailAddress(const std::string& address);
 
 // Reads one settings layer: each known key is checked and copied into the settings, each
 // problem is recorded with the file and the JSON pointer of the value.
@@ -79,6 +85,41 @@ public:
                 out = j.get<std::string>();
             else
                 Error(where, "expected a text; the previous value is kept");
+        };
+    }
+
+    // A page opened in the browser: an https: or http: address, with no spaces or control
+    // characters. Whatever layer it comes from, anything else is refused at reading.
+    Field WebAddress(std::string& out) {
+        return [this, &out](const json& j, const std::string& where) {
+            if (j.is_string() && IsWebAddress(j.get<std::string>()))
+                out = j.get<std::string>();
+            else
+                Error(where, "expected an https:// or http:// address; the previous value is kept");
+        };
+    }
+
+    Field WebAddressMap(std::map<std::string, std::string>& out) {
+        return [this, &out](const json& j, const std::string& where) {
+            if (!j.is_object())
+                return Error(where, "expected an object of addresses; the previous values are kept");
+            for (auto& [key, value] : j.items()) {
+                if (value.is_string() && IsWebAddress(value.get<std::string>()))
+                    out[key] = value.get<std::string>();
+                else
+                    Error(where + "/" + Escaped(key), "expected an https:// or http:// address; ignored");
+            }
+        };
+    }
+
+    // The feedback mail's recipient: a plain mail address, which the mail link is built around
+    // (no "?" or "&" that would add headers or a body of its own).
+    Field MailAddress(std::string& out) {
+        return [this, &out](const json& j, const std::string& where) {
+            if (j.is_string() && IsMailAddress(j.get<std::string>()))
+                out = j.get<std::string>();
+            else
+                Error(where, "expected a mail address such as name@example.com; the previous value is kept");
         };
     }
 
@@ -152,6 +193,30 @@ private:
     std::vector<std::string>& errors_;
 };
 
+bool IsWebAddress(const std::string& url) {
+    auto lower = [](std::string t) {
+        for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return t;
+    };
+    const std::string head = lower(url.substr(0, 8));
+    const std::size_t rest = head.rfind("https://", 0) == 0 ? 8 : head.rfind("http://", 0) == 0 ? 7 : 0;
+    if (rest == 0 || url.size() <= rest) return false;
+    return std::none_of(url.begin(), url.end(), [](char c) {
+        auto u = static_cast<unsigned char>(c);
+        return u <= 0x20 || u == 0x7f;
+    });
+}
+
+bool IsMailAddress(const std::string& address) {
+    const std::size_t at = address.find('@');
+    if (at == std::string::npos || at == 0 || at + 1 >= address.size() || address.find('@', at + 1) != std::string::npos)
+        return false;
+    return std::all_of(address.begin(), address.end(), [](char c) {
+        auto u = static_cast<unsigned char>(c);
+        return std::isalnum(u) || std::strchr("@.-_+", c) != nullptr;
+    });
+}
+
 Reader::Field AdUnitFields(Reader& r, AdUnitSettings& s) {
     return r.Sub({{"unit", r.Text(s.unitId)},
                   {"fill_rate", r.Number(s.fillRate, 0.0, 1.0)},
@@ -193,9 +258,9 @@ void ReadLayer(const json& root, Reader& r, ServiceSettings& s) {
                  {"fetch_latency", r.Number(s.remoteConfig.fetchLatency, 0.0, kMaxSeconds)},
                  {"throttle_window", r.Number(s.remoteConfig.throttleWindow, 0.0, kMaxSeconds)}})},
          {"push", r.Sub({{"token_delay", r.Number(s.push.tokenDelay, 0.0, kMaxSeconds)}})},
-         {"links", r.Sub({{"feedback_address", r.Text(s.links.feedbackAddress)},
-                          {"store_address", r.Text(s.links.storeAddress)},
-                          {"links", r.ValueMap(s.links.links)}})}});
+         {"links", r.Sub({{"feedback_address", r.MailAddress(s.links.feedbackAddress)},
+                          {"store_address", r.WebAddress(s.links.storeAddress)},
+                          {"links", r.WebAddressMap(s.links.links)}})}});
 }
 
 // nlohmann reports a byte offset; people look for a line and a column.

@@ -35,7 +35,6 @@ TEST_F(ApplicationTest, OpensAllowedSchemesAsOneArgument) {
         "http://example.com/",
         "HTTPS://EXAMPLE.COM/",
         "mailto:support@example.com?subject=Feedback%20for%20Cabinora&body=Hi%21",
-        "file:///home/player/.local/share/cabinora/EventLog.txt",
         // Shell metacharacters are ordinary characters of the one argument.
         "https://example.com/?q=$(touch%20/tmp/pwned);`id`|&a='b'\"c\"<d>\\e*",
     };
@@ -70,6 +69,10 @@ TEST_F(ApplicationTest, RefusesOtherSchemesAndMalformedUrls) {
         "https://example.com/\t",
         std::string("https://example.com/\0evil", 25),
         "file:///tmp/x\x7f",
+        // A local file only through OpenFile, never from an address.
+        "file:///home/player/.local/share/cabinora/EventLog.txt",
+        "FILE:///etc/passwd",
+        "file://host/share/x",
     };
     for (const std::string& url : urls) {
         SCOPED_TRACE(url);
@@ -88,11 +91,15 @@ TEST_F(ApplicationTest, LauncherFailureIsReported) {
     EXPECT_FALSE(Application::OpenURL("https://example.com/"));
 }
 
-TEST_F(ApplicationTest, FileUrlEncodesThePath) {
+TEST_F(ApplicationTest, OpenFileHandsTheEncodedPathOverAndRefusesRelativeOnes) {
     EXPECT_EQ(Application::FileURL("/home/p/My Data/Event#Log%.txt"),
               "file:///home/p/My%20Data/Event%23Log%25.txt");
-    EXPECT_TRUE(Application::OpenURL(Application::FileURL("/home/p/a b;$(x)")));
+    EXPECT_TRUE(Application::OpenFile("/home/p/a b;$(x)"));
     EXPECT_EQ(opened_.back(), "file:///home/p/a%20b%3B%24%28x%29");
+    LogCapture log;
+    EXPECT_FALSE(Application::OpenFile("EventLog.txt"));
+    EXPECT_EQ(log.Find(LogLevel::Error, "OpenFile: refused").size(), 1u);
+    EXPECT_EQ(opened_.size(), 1u);
 }
 
 TEST_F(ApplicationTest, QuitSetsTheFlagTheLoopReads) {

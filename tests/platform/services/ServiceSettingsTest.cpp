@@ -122,6 +122,28 @@ TEST_F(ServiceSettingsTest, TheDataFolderFileOverridesOnlyWhatItNames) {
     EXPECT_TRUE(s.eventAnalytics.dependencyCheckFails);
 }
 
+// Addresses the game opens are checked as they are read, from the shipped file and from the data
+// folder's alike: pages are https:/http: addresses, the feedback recipient a plain mail address.
+TEST_F(ServiceSettingsTest, LinkAddressesFromEitherFileAreCheckedTheSameWay) {
+    const std::string bad = R"J({"links": {"feedback_address": "me@example.com?cc=all@example.com",
+        "store_address": "file:///etc/passwd", "links": {"privacy_policy": "javascript:alert(1)",
+        "more_games": "https://example.com/more", "help": "https://example.com/a b"}}})J";
+    for (bool fromDataFolder : {false, true}) {
+        SCOPED_TRACE(fromDataFolder ? "data folder" : "content");
+        std::filesystem::remove(dataDir_ / "services.json");
+        auto dir = ContentWith(fromDataFolder ? "{}" : bad);
+        if (fromDataFolder) std::ofstream(dataDir_ / "services.json") << bad;
+        auto s = ServiceSettings::Load(dir);
+        const ServiceSettings d = ServiceSettings::Defaults();
+        EXPECT_EQ(s.errors.size(), 4u) << AllErrors(s);
+        EXPECT_EQ(s.links.feedbackAddress, d.links.feedbackAddress);
+        EXPECT_EQ(s.links.storeAddress, d.links.storeAddress);
+        EXPECT_EQ(s.links.links.at("privacy_policy"), d.links.links.at("privacy_policy"));
+        EXPECT_EQ(s.links.links.at("more_games"), "https://example.com/more");
+        EXPECT_EQ(s.links.links.count("help"), 0u);
+    }
+}
+
 TEST_F(ServiceSettingsTest, ABrokenOverrideLeavesTheContentValues) {
     auto dir = ContentWith(R"({"mediation": {"init_delay": 4}})");
     std::ofstream(dataDir_ / "services.json") << "[1, 2";
