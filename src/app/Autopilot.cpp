@@ -101,6 +101,7 @@ void Autopilot::BeforeTick() {
         pointerDown_ = false;
     }
     if (finished_) return;
+    if (HandleMenus()) return;
     if (HandlePanels()) {
         Input::SetAxis("Horizontal", 0);
         Input::SetAxis("Vertical", 0);
@@ -116,6 +117,26 @@ void Autopilot::BeforeTick() {
     }
     ChooseTarget();
     Walk();
+}
+
+bool Autopilot::HandleMenus() {
+    if (boardLevel_ < 0 || LevelManager::instance) return false;
+    SceneObject* terms = world_.Find("Consent/Terms");
+    SceneObject* menu = world_.Find("Menu/MainMenu");
+    SceneObject* modes = world_.Find("Menu/ModeSelection");
+    if (!Shown(terms) && !Shown(menu) && !Shown(modes)) return false;
+    if (!Ready()) return true;
+    if (Shown(terms)) {
+        if (ClickIfShown(world_.Find("Consent/Terms/Card/Accept"))) Acted();
+    } else if (Shown(world_.Find("Menu/Loading"))) {
+        // Boarding: nothing to press until the flight is in.
+    } else if (Shown(modes)) {
+        if (ClickIfShown(world_.Find("Menu/ModeSelection/Flights/Level" + std::to_string(boardLevel_) + "/Button")))
+            Acted();
+    } else if (ClickIfShown(world_.Find("Menu/MainMenu/Play"))) {
+        Acted();
+    }
+    return true;
 }
 
 bool Autopilot::HandlePanels() {

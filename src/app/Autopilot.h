@@ -5,6 +5,10 @@
 // "Vertical" for walking, a pointer press to dismiss the objective panel, and Button::Click on
 // visible buttons (galley slots, serve, the offers of the result panels).
 //
+// Before the flight it boards through the menus as a player would (when given a flight to board):
+// it agrees to the consent question, presses Play on the main menu and the flight's button in the
+// mode selection, reading the screens only from what is shown.
+//
 // Call BeforeTick() once before every World tick.
 #include <cstdint>
 #include <random>
@@ -34,6 +38,8 @@ public:
     Autopilot(World& world, AutopilotSkill skill, std::uint64_t seed);
 
     void BeforeTick();
+    // The flight (level index) to pick in the mode selection; none (-1): menus are left alone.
+    void SetFlightToBoard(int level) { boardLevel_ = level; }
 
     // The flight's result panel is up (or its flags are set).
     bool Finished() const { return finished_; }
@@ -48,6 +54,8 @@ private:
     bool Ready() const { return gameTime_ >= nextAction_; }
     void Acted();
     bool HandlePanels();
+    // The consent screen and the selection scene's panels; true while one of them is up.
+    bool HandleMenus();
     void PrepareItems();
     void ChooseTarget();
     void Walk();
@@ -63,6 +71,7 @@ private:
     Target target_;
     double atTargetSince_ = -1;
     double backOffUntil_ = -1;
+    int boardLevel_ = -1;
 };
 
 }  // namespace cab::app

@@ -1,5 +1,6 @@
 #include "app/SimFlight.h"
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <vector>
@@ -76,14 +77,27 @@ FlightResult RunFlight(const FlightSpec& plan, const std::function<void(GameHost
         ho.contentDir = plan.contentDir;
         ho.manualClock = true;
         GameHost host(ho);
-        // The flight is picked in the menu; the level travels in ConstantClass alone.
-        ConstantClass::LevelNumber = plan.level;
+        // A player who has flown the tutorial and reached this flight picks it in the selection
+        // screen; the level travels from there in ConstantClass alone.
+        SettingsStore::SetInt(SavedKeys::TD, 1);
+        SettingsStore::SetInt(SavedKeys::LevelToUnlock,
+                              std::max(plan.level, SettingsStore::GetInt(SavedKeys::LevelToUnlock, 0)));
         std::string error;
-        if (!host.LoadScene("GamePlay", &error)) {
+        if (!host.LoadScene("SelectionScene", &error)) {
             r.error = error;
             return r;
         }
         Autopilot pilot(host.world(), plan.skill, plan.seed ^ 0x9e3779b97f4a7c15ull);
+        pilot.SetFlightToBoard(plan.level);
+        constexpr int kBoardingTicks = 60 * 30;
+        for (int t = 0; t < kBoardingTicks && host.scenes().GetActiveScene().name != "GamePlay"; ++t) {
+            pilot.BeforeTick();
+            host.Tick();
+        }
+        if (host.scenes().GetActiveScene().name != "GamePlay" || ConstantClass::LevelNumber != plan.level) {
+            r.error = "the selection screen did not board flight " + std::to_string(plan.level + 1);
+            return r;
+        }
         const int startCoins = ConstantClass::TotalAmountCoins;
         int coinsAfterStart = -1;
         ExperienceWatch xp;
