@@ -406,5 +406,6 @@ def selection_scene():
 BUILD = {"scenes": [
     {"index": 0, "name": "Boot"},
     {"index": 1, "name": "SelectionScene"},
+    {"index": 2, "name": "TutorialMode"},
     {"index": 4, "name": "GamePlay"},
 ]}

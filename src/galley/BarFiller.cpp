@@ -5,15 +5,11 @@
 #include "galley/InventoryManager.h"
 #include "galley/InventorySlot.h"
 #include "galley/ItemPrepareManager.h"
+#include "guidance/TUTManager.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Image.h"
 #include "service/PlayerOrderManagement.h"
 #include "state/ConstantClass.h"
-
-#if __has_include("guidance/TUTManager.h")
-#include "guidance/TUTManager.h"
-#define CABINORA_HAS_TUTMANAGER 1
-#endif
 
 void BarFiller::Reflect(cab::TypeBuilder<BarFiller>& t) {
     t.Field("SelectedImageToFill", &BarFiller::SelectedImageToFill);
@@ -90,14 +86,12 @@ void BarFiller::Update() {
     image->SetFillAmount(image->fillAmount() + step);
     if (image->fillAmount() < 1.0f) return;
 
-#ifdef CABINORA_HAS_TUTMANAGER
     if (ConstantClass::isTutorial) {
         if (TUTManager* tut = TUTManager::instance.Get()) {
-            if (tut->Curosr) tut->Curosr->SetActive(true);
-            if (tut->Curosr1) tut->Curosr1->SetActive(false);
+            if (cab::SceneObject* next = tut->Curosr.Get()) next->SetActive(true);
+            if (cab::SceneObject* done = tut->Curosr1.Get()) done->SetActive(false);
         }
     }
-#endif
     int id = own ? own->ID : slot->ID;
     if (ItemPrepareManager* manager = ItemPrepareManager::instance.Get()) manager->EnableObjectInTray(id);
     ++barRefillCount;

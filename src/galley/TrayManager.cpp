@@ -48,6 +48,10 @@ void TrayManager::FreeSlots() {
 void TrayManager::EnablePlayerTray() {
     LevelManager* level = LevelManager::instance.Get();
     cab::SceneObject* player = level ? level->Player.Get() : nullptr;
+    // The tutorial flight has no level flow: the attendant is the one carrying the order list.
+    if (!player && !level)
+        if (PlayerOrderManagement* carrier = PlayerOrderManagement::instance.Get())
+            player = &carrier->gameObject();
     if (!player) {
         cab::Debug::LogError("TrayManager: no player object to hand the tray to");
         return;

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "GalleyScene.h"
+#include "guidance/TUTManager.h"
 #include "platform/LogCapture.h"
+#include "state/ConstantClass.h"
 
 namespace {
 
@@ -237,6 +239,27 @@ TEST_F(GalleyQueueTest, TheMenuScreenQueuesNothingAndFreeingAnEmptyTrayChangesNo
     tray->FreeSlots();
     EXPECT_EQ(tray->UsedSlotsInTray, 0);
     EXPECT_EQ(trayLabels->NumberofUsedSlot->text, "unchanged");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GalleyQueueTest, AUnitFinishedDuringTheTutorialMovesItsPointersOn) {
+    cab::SceneObject* holder = world->CreateObject("Tutorial");
+    auto* tut = holder->AddComponent<TUTManager>();
+    tut->Curosr = world->CreateObject("ServePointer");
+    tut->Curosr->SetActive(false);
+    tut->Curosr1 = world->CreateObject("GalleyPointer");
+    world->Tick();  // the manager is the live one from its start
+    ASSERT_TRUE(ConstantClass::isTutorial);
+    Tap(0);
+    world->Tick(kFramesItem0 - 1);
+    EXPECT_TRUE(tut->Curosr1->activeSelf());
+    world->Tick();
+    EXPECT_TRUE(tut->Curosr->activeSelf());
+    EXPECT_FALSE(tut->Curosr1->activeSelf());
+    TUTManager::instance.Reset();
 }
 
 }  // namespace
