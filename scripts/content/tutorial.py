@@ -2,10 +2,9 @@
 cut scene (played once per installation), the purser's briefing and the tutorial's steps. Also the
 pictures the guidance uses (portraits, the pointer) and the dialogue panel, which the flight's
 briefings share."""
-import copy
 import os
 
-from scene import (CREAM, GOLD, MUTED, NAVY, NAVY_SOLID, SLATE, WHITE, INK, button, call, comp, image, label, obj,
+from scene import (CREAM, GOLD, MUTED, NAVY, NAVY_SOLID, SLATE, WHITE, INK, button, call, comp, fill_image, image, label, obj,
                    ref, stretch, text, ui)
 import assets
 import boot
@@ -215,12 +214,15 @@ def tutorial_ui():
         button("OK", "Got it", (1, 0), pos=(-12, -52), size=(130, 44), caption_size=20, active=False,
                on_click=[call(TUT, "CompleteAction", "TUTManager", "TutorialUI/MSG/OK")]),
     ])
-    done = stretch("Done", 0, [image([0.02, 0.03, 0.06, 0.72])], active=False, children=[
+    loading = comp("Loading", loadFillImage=ref("TutorialUI/Done/Card/Bar/Fill", "Image"))
+    done = stretch("Done", 0, [image([0.02, 0.03, 0.06, 0.72]), loading], active=False, children=[
         ui("Card", size=(620, 240), components=[image(NAVY_SOLID)], children=[
             label("Title", "Well done!", (0.5, 1), pos=(0, -26), size=(560, 48), size_pt=36, color=GOLD, bold=True,
                   pivot=(0.5, 1)),
             label("Line", "You are ready for your first real flight. Preparing the cabin...", (0.5, 1), pos=(0, -92),
                   size=(560, 60), size_pt=20, color=CREAM, pivot=(0.5, 1)),
+            ui("Bar", (0.5, 0), pos=(0, 40), size=(460, 18), pivot=(0.5, 0), components=[image(SLATE, raycast=False)],
+               children=[stretch("Fill", 3, [fill_image(GOLD, 0.0)])]),
         ])])
     pointer = ui("GalleyPointer", (0, 0), pos=(FIRST_SLOT[0], FIRST_SLOT[1] + 60), size=(48, 48), pivot=(0.5, 0.5),
                  active=False,
@@ -238,8 +240,8 @@ def tutorial_manager():
     return obj("Tutorial", [comp("TUTManager",
         UIElements=STEPS, AutoStart=False, TouchInputTime=0.2, JoyStickTime=0.5,
         MSG="TutorialUI/MSG", MSG_Txt=ref("TutorialUI/MSG/Text", "Text"),
-        TUTCompletionEvent=[call("TutorialUI/Done", "SetActive", arg=True),
-                            call(TUT, "LoadGamePlay", "TUTManager")],
+        # The hand-over: "TD", then the flight through the loading panel (TutorialUI/Done).
+        TUTCompletionEvent=[call(TUT, "LoadGamePlay", "TUTManager")],
         hideUI=[], Curosr="Markers/ServeSpot", Curosr1="TutorialUI/GalleyPointer")])
 
 

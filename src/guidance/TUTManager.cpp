@@ -2,12 +2,14 @@
 
 #include "platform/core/Debug.h"
 #include "platform/core/Time.h"
+#include "platform/engine/World.h"
 #include "platform/input/Input.h"
 #include "platform/io/SettingsStore.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/Text.h"
+#include "progression/Loading.h"
 #include "services/FbAnalytics.h"
 #include "state/ConstantClass.h"
 #include "state/SavedKeys.h"
@@ -38,6 +40,8 @@ void TUTManager::Reflect(cab::TypeBuilder<TUTManager>& t) {
 }
 
 namespace {
+
+constexpr const char* kGamePlay = "GamePlay";
 
 bool Finished() {
     return cab::SettingsStore::HasKey(SavedKeys::TUTDone);
@@ -196,5 +200,13 @@ void TUTManager::LoadGamePlay() {
         cab::Debug::LogError("TUTManager.LoadGamePlay: no scene manager to load \"GamePlay\" with");
         return;
     }
-    scenes->LoadSceneAsync("GamePlay");
+    const cab::BuildEntry* gamePlay = scenes->buildList().ByName(kGamePlay);
+    // The scene's loading panel shows the load when it has one.
+    Loading* panel = gamePlay ? cab::World::Current().FindObjectOfType<Loading>(true) : nullptr;
+    if (!panel) {
+        scenes->LoadSceneAsync(kGamePlay);
+        return;
+    }
+    panel->gameObject().SetActive(true);
+    panel->LoadScene(gamePlay->index);
 }
