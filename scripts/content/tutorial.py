@@ -154,9 +154,10 @@ def cut_scene():
 
 def marker(name, pos, volume, active=True, volume_size=(0.5, 2.0, 0.5)):
     """A glowing spot on the floor, with its trigger volume (a component list) as a child."""
-    return obj(name, [gameplay.renderer("builtin:cylinder", [0.98, 0.78, 0.22, 1])], [
-        obj("Volume", [comp("BoxCollider", isTrigger=True, size=list(volume_size))] + volume, pos=(0, 1, 0),
-            scale=(1 / 0.5, 1 / 0.02, 1 / 0.5))], pos=pos, scale=(0.5, 0.02, 0.5), active=active)
+    children = [obj("Volume", [comp("BoxCollider", isTrigger=True, size=list(volume_size))] + volume, pos=(0, 1, 0),
+                    scale=(1 / 0.5, 1 / 0.02, 1 / 0.5))] if volume else []
+    return obj(name, [gameplay.renderer("builtin:cylinder", [0.98, 0.78, 0.22, 1])], children, pos=pos,
+               scale=(0.5, 0.02, 0.5), active=active)
 
 
 def markers():
@@ -166,9 +167,11 @@ def markers():
         # Shown by the first step: a volume reached before the sequence runs would give leave to nothing.
         marker("Aisle", (0.22, 0.01, 0.4), [comp("TUTTrigger")], active=False),
         marker("OrderSpot", (0.0, 0.01, row_z), [comp("ActionTrigger", triggerType="JustTrigger", Event=[
-            call(TUT, "CompleteAction", "TUTManager", "Markers/OrderSpot")])], active=False),
-        # Curosr: shown by the galley when the water is ready.
-        marker("ServeSpot", (serve_x, 0.01, row_z), [comp("TUTTrigger")], active=False),
+            call(TUT, "CompleteAction", "TUTManager", "Markers/OrderSpot")])], active=False,
+               # A little larger than the seat's order-taking volume: whoever takes the order is in it.
+               volume_size=(0.76, 2.0, 0.64)),
+        # Curosr: shown by the galley when the water is ready; it goes with the serve.
+        marker("ServeSpot", (serve_x, 0.01, row_z), [], active=False),
     ])
 
 
@@ -193,8 +196,9 @@ STEPS = [
          on_start=[call(PASSENGER, "ActiveOrderReceivedTrigger", "CustomerBehavior")]),
     step("TutorialUI/Hints/Serve",
          "The bar fills while it is prepared; then the water is on your tray. "
-         "Carry it to the glowing spot at the seat and press SERVE.", auto=False,
-         on_complete=[call("TutorialUI/Hints/Serve", "SetActive", arg=False)]),
+         "Carry it to the glowing spot at the seat and press SERVE.",
+         on_complete=[call("TutorialUI/Hints/Serve", "SetActive", arg=False),
+                      call("Markers/ServeSpot", "SetActive", arg=False)]),
     step("HUD/Meter",
          "Served orders fill the satisfaction bar; orders whose clocks run out fill the panic bar. "
          "A full panic bar ends the flight.", pause=True, wait_start=1.2,
@@ -268,9 +272,12 @@ def tutorial_managers():
     orders["fields"]["_customers"] = [{"Customers": [PASSENGER], "DelayBetweenOrders": 1000}]
     # One serve fills the satisfaction bar in the tutorial.
     component(find(full, "Meter"), "PSMeterManagement")["fields"]["TotalObjectiveCount"] = 1
-    reward = component(find(full, "Rewards"), "Game_Reward")["fields"]
-    for field in ("GOExpAmount", "GOExpLevel", "GOMaxLevelCap", "GameOverRewardCount"):
-        reward.pop(field)  # the result panel's labels: the tutorial has none
+    # The flight's result panels and offers (its Overlay) have no place in the tutorial.
+    for manager in full["children"]:
+        for c in manager.get("components", []):
+            fields = c.get("fields", {})
+            for field in [f for f, v in fields.items() if isinstance(v, str) and v.startswith("Overlay/")]:
+                fields.pop(field)
     ui_manager = component(find(full, "ServiceUI"), "UI_Manager_Test")["fields"]
     ui_manager.pop("SkipBtn", None)
     ui_manager.pop("OpenStore", None)

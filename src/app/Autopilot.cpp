@@ -82,7 +82,7 @@ AutopilotSkill AutopilotSkill::FromLevel(float x) {
 }
 
 Autopilot::Autopilot(World& world, AutopilotSkill skill, std::uint64_t seed)
-    : world_(world), skill_(skill), rng_(seed) {}
+    : world_(world), guidance_(world), skill_(skill), rng_(seed) {}
 
 bool Autopilot::Visible(const SceneObject* o) {
     return Shown(o);
@@ -102,14 +102,16 @@ void Autopilot::BeforeTick() {
     }
     if (finished_) return;
     if (HandleMenus()) return;
-    if (HandlePanels()) {
+    bool acted = false;
+    if (guidance_.HandleScreens(Ready(), acted) || HandlePanels()) {
+        if (acted) Acted();
         Input::SetAxis("Horizontal", 0);
         Input::SetAxis("Vertical", 0);
         return;
     }
     if (Ready()) {
         // The serve button, once shown, is bound to the passenger whose trigger the attendant is in.
-        if (ClickIfShown(world_.Find("HUD/ServeButton"))) {
+        if (ClickIfShown(world_.Find("HUD/ServeButton")) || guidance_.PressMessageButton(true)) {
             Acted();
         } else {
             PrepareItems();
@@ -117,6 +119,7 @@ void Autopilot::BeforeTick() {
     }
     ChooseTarget();
     Walk();
+    guidance_.Look(!target_.object.Get(), gameTime_);
 }
 
 bool Autopilot::HandleMenus() {
@@ -131,7 +134,8 @@ bool Autopilot::HandleMenus() {
     } else if (Shown(world_.Find("Menu/Loading"))) {
         // Boarding: nothing to press until the flight is in.
     } else if (Shown(modes)) {
-        if (ClickIfShown(world_.Find("Menu/ModeSelection/Flights/Level" + std::to_string(boardLevel_) + "/Button")))
+        if (ClickIfShown(
+                world_.Find("Menu/ModeSelection/Flights/Level" + std::to_string(boardLevel_) + "/Button")))
             Acted();
     } else if (ClickIfShown(world_.Find("Menu/MainMenu/Play"))) {
         Acted();
@@ -199,11 +203,11 @@ void Autopilot::ChooseTarget() {
     const Vector3 me = pom->transform().position();
     // Keep the current goal while it is still worth walking to.
     if (SceneObject* t = target_.object.Get()) {
-        (void)t;
         CustomerBehavior* c = target_.who.Get();
-        bool keep = c && ((target_.serve && c->CurrentStateID == 2 && c->CurrentOrder() &&
-                           OnTray(c->CurrentOrder()->FoodId) > 0) ||
-                          (!target_.serve && c->CurrentStateID == 1));
+        bool keep = (target_.marker && t->activeInHierarchy()) ||
+                    (c && ((target_.serve && c->CurrentStateID == 2 && c->CurrentOrder() &&
+                            OnTray(c->CurrentOrder()->FoodId) > 0) ||
+                           (!target_.serve && c->CurrentStateID == 1)));
         if (keep) return;
         target_ = {};
         atTargetSince_ = -1;
@@ -234,6 +238,9 @@ void Autopilot::ChooseTarget() {
             pick = cand;
         }
     }
+    // Nobody to serve or to take an order from: the tutorial's marker, if one is shown.
+    if (!pick.object.Get())
+        if (SceneObject* marker = guidance_.Marker()) pick = {Ref<SceneObject>(marker), {}, false, true};
     if (pick.object.Get()) {
         target_ = pick;
         atTargetSince_ = -1;

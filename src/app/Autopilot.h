@@ -3,7 +3,8 @@
 // calling and whose order was taken, the order list, the tray and queue counts, the galley list,
 // the bars and panels) and acts only through the player's inputs: the virtual axes "Horizontal" /
 // "Vertical" for walking, a pointer press to dismiss the objective panel, and Button::Click on
-// visible buttons (galley slots, serve, the offers of the result panels).
+// visible buttons (galley slots, serve, the offers of the result panels). The guidance (cut scene,
+// dialogue, the tutorial's markers, messages and camera step) goes through GuidancePilot.
 //
 // Before the flight it boards through the menus as a player would (when given a flight to board):
 // it agrees to the consent question, presses Play on the main menu and the flight's button in the
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <random>
 
+#include "app/GuidancePilot.h"
 #include "platform/core/MathTypes.h"
 #include "platform/core/Ref.h"
 
@@ -49,6 +51,7 @@ private:
         Ref<SceneObject> object;
         Ref<CustomerBehavior> who;
         bool serve = false;
+        bool marker = false;  // a tutorial marker to walk onto
     };
 
     bool Ready() const { return gameTime_ >= nextAction_; }
@@ -62,6 +65,7 @@ private:
     static bool Visible(const SceneObject* o);
 
     World& world_;
+    GuidancePilot guidance_;
     AutopilotSkill skill_;
     std::mt19937_64 rng_;
     double gameTime_ = 0;

@@ -177,7 +177,8 @@ void PrintTable(const std::map<int, LevelSummary>& levels, double elapsed) {
         char stars[64];
         std::snprintf(stars, sizeof stars, "%3.0f/%3.0f/%3.0f/%3.0f", 100 * s.Share(s.stars[0]),
                       100 * s.Share(s.stars[1]), 100 * s.Share(s.stars[2]), 100 * s.Share(s.stars[3]));
-        std::printf("%-5d %6d %6.1f %6.1f %6.1f  %-23s %7.1f %7.1f %7.1f %6.1f %6.2f %7.0fx\n", level,
+        const std::string name = level == FlightSpec::kTutorial ? "tut" : std::to_string(level);
+        std::printf("%-5s %6d %6.1f %6.1f %6.1f  %-23s %7.1f %7.1f %7.1f %6.1f %6.2f %7.0fx\n", name.c_str(),
                     s.flights, 100 * s.Share(s.completed), 100 * s.Share(s.failed), 100 * s.Share(s.cutOff),
                     stars, s.Share(s.served), s.Share(s.expired), s.Share(s.coins), s.Share(s.experience),
                     s.Played() ? s.panic / s.Played() : 0,
@@ -196,7 +197,9 @@ int RunSimFlightCommand(int argc, char** argv) {
     FlightSpec plan;
     float skill = 0.7f;
     std::string dataDir;
-    cli.add_option("--level", plan.level)->required()->check(CLI::NonNegativeNumber);
+    cli.add_option("--level", plan.level, "Level index, or -1 for the tutorial flight")
+        ->required()
+        ->check(CLI::Range(FlightSpec::kTutorial, 1 << 20));
     cli.add_option("--seed", plan.seed);
     cli.add_option("--skill", skill)->check(CLI::Range(0.0f, 1.0f));
     cli.add_option("--data-dir", dataDir)->required();
@@ -217,7 +220,7 @@ int RunSimCommand(int argc, char** argv) {
     std::uint64_t seed = 1;
     float skill = 0.7f;
     bool json = false;
-    cli.add_option("--level", levelArg, "Level index (0-based) or all");
+    cli.add_option("--level", levelArg, "Level index (0-based), all, or tutorial");
     cli.add_option("--runs", runs, "Flights per level")->check(CLI::PositiveNumber);
     cli.add_option("--seed", seed, "First seed; flight i of level L uses seed + L * 100003 + i");
     cli.add_option("--skill", skill, "Autopilot skill, 0 (beginner) .. 1 (expert)")
@@ -239,12 +242,14 @@ int RunSimCommand(int argc, char** argv) {
         const int count = CountLevels(content, root / "scratch");
         if (levelArg == "all") {
             for (int l = 0; l < count; ++l) levels.push_back(l);
+        } else if (levelArg == "tutorial") {
+            levels.push_back(FlightSpec::kTutorial);
         } else {
             size_t used = 0;
             int l = std::stoi(levelArg, &used);
             if (used != levelArg.size() || l < 0 || l >= count)
-                throw std::runtime_error("--level must be all or 0.." + std::to_string(count - 1) + ", not " +
-                                         levelArg);
+                throw std::runtime_error("--level must be all, tutorial or 0.." + std::to_string(count - 1) +
+                                         ", not " + levelArg);
             levels.push_back(l);
         }
     } catch (const std::exception& e) {

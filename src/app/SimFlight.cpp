@@ -77,24 +77,29 @@ FlightResult RunFlight(const FlightSpec& plan, const std::function<void(GameHost
         ho.contentDir = plan.contentDir;
         ho.manualClock = true;
         GameHost host(ho);
-        // A player who has flown the tutorial and reached this flight picks it in the selection
-        // screen; the level travels from there in ConstantClass alone.
-        SettingsStore::SetInt(SavedKeys::TD, 1);
-        SettingsStore::SetInt(SavedKeys::LevelToUnlock,
-                              std::max(plan.level, SettingsStore::GetInt(SavedKeys::LevelToUnlock, 0)));
+        // The tutorial is flown from its own scene. A player who has flown the tutorial and reached a
+        // flight picks it in the selection screen; the level travels from there in ConstantClass alone.
+        const bool tutorial = plan.level == FlightSpec::kTutorial;
+        if (!tutorial) {
+            SettingsStore::SetInt(SavedKeys::TD, 1);
+            SettingsStore::SetInt(SavedKeys::LevelToUnlock,
+                                  std::max(plan.level, SettingsStore::GetInt(SavedKeys::LevelToUnlock, 0)));
+        }
         std::string error;
-        if (!host.LoadScene("SelectionScene", &error)) {
+        if (!host.LoadScene(tutorial ? "TutorialMode" : "SelectionScene", &error)) {
             r.error = error;
             return r;
         }
         Autopilot pilot(host.world(), plan.skill, plan.seed ^ 0x9e3779b97f4a7c15ull);
         pilot.SetFlightToBoard(plan.level);
         constexpr int kBoardingTicks = 60 * 30;
-        for (int t = 0; t < kBoardingTicks && host.scenes().GetActiveScene().name != "GamePlay"; ++t) {
+        for (int t = 0; !tutorial && t < kBoardingTicks && host.scenes().GetActiveScene().name != "GamePlay";
+             ++t) {
             pilot.BeforeTick();
             host.Tick();
         }
-        if (host.scenes().GetActiveScene().name != "GamePlay" || ConstantClass::LevelNumber != plan.level) {
+        if (!tutorial &&
+            (host.scenes().GetActiveScene().name != "GamePlay" || ConstantClass::LevelNumber != plan.level)) {
             r.error = "the selection screen did not board flight " + std::to_string(plan.level + 1);
             return r;
         }
@@ -133,6 +138,17 @@ FlightResult RunFlight(const FlightSpec& plan, const std::function<void(GameHost
             }
             // A few more ticks after the result panel, so that its payouts are in.
             if (pilot.Finished() && ++afterFinish > 120) break;
+            // The tutorial's end is the first flight coming in.
+            if (tutorial && host.scenes().GetActiveScene().name == "GamePlay") break;
+        }
+        if (tutorial) {
+            r.completed =
+                SettingsStore::GetInt(SavedKeys::TD, 0) == 1 && SettingsStore::HasKey(SavedKeys::TUTDone);
+            r.timedOut = !r.completed;
+            r.wallSeconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+            Input::Reset();
+            return r;
         }
         r.completed = ConstantClass::isLevelCompleted;
         r.failed = ConstantClass::isLevelFailed;

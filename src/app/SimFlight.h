@@ -12,6 +12,8 @@ namespace cab::app {
 class GameHost;
 
 struct FlightSpec {
+    // The tutorial flight instead of a level: it is done when it has handed over to the first flight.
+    static constexpr int kTutorial = -1;
     int level = 0;
     std::uint64_t seed = 1;
     AutopilotSkill skill;

@@ -113,6 +113,10 @@ cab::Routine TUTManager::TUTRoutine() {
         current_ = static_cast<int>(k);
         waiting = true;
         message_ = StartCoroutine(ShowCurrentElement(k));
+        if (waiting && heldReports_ > 0) {
+            --heldReports_;
+            waiting = false;
+        }
         if (waiting) co_await cab::WaitUntil([this] { return !waiting; });
         // A message still on its way goes with its step (see the header).
         StopCoroutine(message_);
@@ -171,7 +175,10 @@ void TUTManager::CompleteAction(cab::Transform* sendor) {
     // Any report restores the time scale, whoever paused it.
     cab::Time::timeScale = 1;
     pausedHere_ = false;
-    waiting = false;
+    if (waiting)
+        waiting = false;
+    else
+        ++heldReports_;  // done ahead of its step (see the header)
 }
 
 void TUTManager::Update() {

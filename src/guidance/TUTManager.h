@@ -8,7 +8,11 @@
 // never starts again and reports are ignored. LoadGamePlay hands over to the flight.
 //
 // A step whose action is reported before its message is up never shows it: the message goes with
-// its step, so a late message cannot pause the cabin of the step after it.
+// its step, so a late message cannot pause the cabin of the step after it. A report that comes
+// while no step awaits its action (the player did a later step's action ahead of it, or the
+// joystick was used up while the current step waited for its marker) is held for the next step
+// that awaits one, which then completes at once: every report completes one step, so no step can be
+// left waiting for a report that was spent before it began.
 #include <string>
 #include <vector>
 
@@ -67,6 +71,7 @@ private:
     void SetPaused(bool paused);
 
     int current_ = -1;
+    int heldReports_ = 0;
     bool started_ = false;
     bool pausedHere_ = false;  // this manager set the time scale to 0 and has not given it back
     cab::RoutineHandle message_;

@@ -274,3 +274,36 @@ TEST_F(TUTManagerTest, LoadGamePlayWritesTD) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TUTManagerTest, AnActionDoneAheadOfItsStepCompletesThatStepAsSoonAsItBegins) {
+    AddStep("Walk", /*autoContinue=*/false);
+    AddStep("Look");
+    AddStep("Order");
+    TUTTrigger* marker = AddMarker(3);
+    Begin();
+    cab::Input::SetAxis("Horizontal2", 0.3f);  // the camera first: it completes the walking step
+    cab::Input::SetAxis("Vertical2", 0.3f);
+    world->Tick(20);
+    ASSERT_TRUE(tut->TouchDone);
+    cab::Input::SetAxis("Horizontal2", 0);
+    cab::Input::SetAxis("Vertical2", 0);
+    cab::Input::SetAxis("Horizontal", 0.3f);  // walking while the step waits for its marker
+    cab::Input::SetAxis("Vertical", 0.3f);
+    world->Tick(40);
+    ASSERT_TRUE(tut->JoyStickDone);
+    EXPECT_EQ(Notes(), (std::vector<std::string>{"Walk start", "Walk done"}));
+    player->transform().SetPosition({0, 0, 3});
+    world->Tick(2);
+    ASSERT_TRUE(marker->Done);
+    Seconds(1);
+    EXPECT_EQ(Notes(),
+              (std::vector<std::string>{"Walk start", "Walk done", "Look start", "Look done", "Order start"}))
+        << "the joystick report spent while the walk waited completes the step after it, not nothing";
+    Report(Object("Button"));
+    world->Tick();
+    EXPECT_FALSE(tut->TUTActive);
+}
+
+}  // namespace
