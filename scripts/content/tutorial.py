@@ -232,7 +232,7 @@ def tutorial_ui():
                  active=False,
                  components=[image(WHITE, "Sprites/UI/Pointer", raycast=False)])
     return obj("TutorialUI", [comp("RectTransform"), gameplay.canvas(8)], [
-        obj("Hints", [comp("RectTransform")], [
+        stretch("Hints", 0, children=[
             hint("Walk", (0, 0), (40, 200), "Walk: W + D, arrows, or drag here"),
             hint("Look", (1, 0), (-290, 200), "Look around: drag here"),
             hint("Serve", (1, 0), (-270, 190), "SERVE appears here at the seat"),
