@@ -11,6 +11,7 @@
 #include "platform/core/Time.h"
 #include "platform/engine/World.h"
 #include "platform/input/Input.h"
+#include "platform/services/Services.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "progression/LevelManager.h"
@@ -28,6 +29,10 @@ namespace {
 constexpr float kArrive = 0.08f;         // metres: close enough to stand inside a seat trigger
 constexpr double kServeRetry = 1.5;      // seconds at a serve trigger without the button: step out
 constexpr double kBackOffSeconds = 0.4;  // how long the step out lasts
+// Video offers the bot decides on (a locked galley item is offer kItemOffer + its id).
+constexpr int kTimeOffer = -2;
+constexpr int kStarOffer = -3;
+constexpr int kItemOffer = 0;
 
 bool Shown(const SceneObject* o) {
     return o && o->activeInHierarchy();
@@ -83,6 +88,17 @@ AutopilotSkill AutopilotSkill::FromLevel(float x) {
 
 Autopilot::Autopilot(World& world, AutopilotSkill skill, std::uint64_t seed)
     : world_(world), guidance_(world), skill_(skill), rng_(seed) {}
+
+bool Autopilot::TakesVideo(int offer) {
+    if (skill_.videoRate <= 0) return false;  // no draw: flights without videos stay as they were
+    auto [it, fresh] = videoChoice_.try_emplace(offer, false);
+    if (fresh) it->second = std::bernoulli_distribution(skill_.videoRate)(rng_);
+    return it->second;
+}
+
+bool Autopilot::VideoOnScreen() {
+    return services::Services::Instance().GetAdMediation().CurrentlyShown().has_value();
+}
 
 bool Autopilot::Visible(const SceneObject* o) {
     return Shown(o);
@@ -147,9 +163,15 @@ bool Autopilot::HandlePanels() {
     LevelManager* lm = LevelManager::instance.Get();
     if ((lm && (Shown(lm->LevelCompletePanel.Get()) || Shown(lm->LevelFailPanel.Get()))) ||
         ConstantClass::isLevelCompleted || ConstantClass::isLevelFailed) {
-        // The result is in; the panels' own offers (rating, star video) are left alone, as a player
-        // reading the result would.
-        finished_ = (lm && (Shown(lm->LevelCompletePanel.Get()) || Shown(lm->LevelFailPanel.Get())));
+        // The result is in; the rating offer is left alone, as a player reading the result would.
+        // A player who takes videos may take the three-star one, and waits for it.
+        SceneObject* starOffer = world_.Find("Overlay/PanelParent/LevelCompletePanel/StarOffer");
+        if (Shown(starOffer) && !starVideoAsked_ && TakesVideo(kStarOffer) && Ready()) {
+            starVideoAsked_ = ClickIfShown(world_.Find("Overlay/PanelParent/LevelCompletePanel/StarOffer/Watch"));
+            Acted();
+        }
+        const bool waiting = starVideoAsked_ && VideoOnScreen();
+        finished_ = !waiting && (lm && (Shown(lm->LevelCompletePanel.Get()) || Shown(lm->LevelFailPanel.Get())));
         return true;
     }
     if (ObjectiveManager* om = ObjectiveManager::instance.Get(); om && Shown(om->ObjectivePanel.Get())) {
@@ -161,8 +183,15 @@ bool Autopilot::HandlePanels() {
         return true;
     }
     if (FlightTimeManager* ft = FlightTimeManager::Instance.Get(); ft && Shown(ft->VideoPanel.Get())) {
-        // No videos in a simulated flight: decline the extra time.
-        if (Ready() && ClickIfShown(world_.Find("Overlay/VideoPanel/Card/NoThanks"))) Acted();
+        // The extra time is taken with the player's video rate; a video that does not come (or the
+        // choice against it) declines the offer.
+        if (!Ready() || VideoOnScreen()) return true;
+        if (!watchClicked_ && TakesVideo(kTimeOffer)) {
+            watchClicked_ = ClickIfShown(world_.Find("Overlay/VideoPanel/Card/Watch"));
+        } else {
+            ClickIfShown(world_.Find("Overlay/VideoPanel/Card/NoThanks"));
+        }
+        Acted();
         return true;
     }
     return false;
@@ -190,6 +219,14 @@ void Autopilot::PrepareItems() {
             InventorySlot* slot = so->GetComponent<InventorySlot>();
             if (!slot || slot->ID != order->FoodId || !Under(so, list)) continue;
             if (ClickIfShown(&slot->gameObject())) {
+                Acted();
+                return;
+            }
+            // A locked item that was ordered: a player who takes videos may unlock it with one (once).
+            Transform* overlay = so->transform().GetChild(so->transform().childCount() - 1);
+            if (overlay && TakesVideo(kItemOffer + slot->ID) && !VideoOnScreen() &&
+                ClickIfShown(&overlay->gameObject())) {
+                videoChoice_[kItemOffer + slot->ID] = false;
                 Acted();
                 return;
             }

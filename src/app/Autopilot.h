@@ -12,6 +12,7 @@
 //
 // Call BeforeTick() once before every World tick.
 #include <cstdint>
+#include <map>
 #include <random>
 
 #include "app/GuidancePilot.h"
@@ -30,6 +31,7 @@ struct AutopilotSkill {
     float reactionSeconds = 0.35f;  // pause between two decisions (taps, clicks, new targets)
     float walkShare = 1.0f;         // share of the full stick deflection used for walking
     bool planning = true;           // nearest call first and taken orders batched; else first seen
+    float videoRate = 0.0f;         // chance of taking an offered rewarded video (0: never watches)
 
     // 0 = a distracted beginner, 1 = an expert; 0.7 is the default player.
     static AutopilotSkill FromLevel(float x);
@@ -59,6 +61,10 @@ private:
     bool HandlePanels();
     // The consent screen and the selection scene's panels; true while one of them is up.
     bool HandleMenus();
+    // Whether to take the video offer `offer` (decided once per offer and flight).
+    bool TakesVideo(int offer);
+    // A rewarded video is on screen, or the one asked for has not ended yet.
+    static bool VideoOnScreen();
     void PrepareItems();
     void ChooseTarget();
     void Walk();
@@ -76,6 +82,9 @@ private:
     double atTargetSince_ = -1;
     double backOffUntil_ = -1;
     int boardLevel_ = -1;
+    std::map<int, bool> videoChoice_;  // offer -> watch, drawn once
+    bool watchClicked_ = false;         // the extra-time video was asked for
+    bool starVideoAsked_ = false;
 };
 
 }  // namespace cab::app

@@ -9,6 +9,7 @@
 #include "app/AutomationServer.h"
 #include "app/GameHost.h"
 #include "app/HeadlessRunner.h"
+#include "app/SimCampaign.h"
 #include "app/SimCommand.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Random.h"
@@ -36,6 +37,7 @@ std::string SubcommandList() {
     return "Subcommands (each has its own --help):\n"
            "  " + me + " sim ...          autopilot flights per level, summed up in a table\n"
            "  " + me + " sim-flight ...   one autopilot flight, its result as a JSON line\n"
+           "  " + me + " sim --campaign   one player's flights in order (--flights N, --video-rate P)\n"
            "\nWithout --headless the game opens its window; without a display use --headless or a virtual\n"
            "display (xvfb-run -a " + me + "). Saved progress, settings and logs live in --data-dir, else\n"
            "$CABINORA_DATA_DIR, $XDG_DATA_HOME/cabinora or ~/.local/share/cabinora.\n";
@@ -62,6 +64,7 @@ int RunProgram(int argc, char** argv) {
     // The flight simulator has its own options (SimCommand.h).
     if (argc > 1 && std::string(argv[1]) == "sim") return RunSimCommand(argc, argv);
     if (argc > 1 && std::string(argv[1]) == "sim-flight") return RunSimFlightCommand(argc, argv);
+    if (argc > 1 && std::string(argv[1]) == "sim-campaign-flight") return RunSimCampaignFlightCommand(argc, argv);
     ProgramOptions o;
     CLI::App cli{"Cabinora: serve the passengers of an airliner cabin before their patience runs out."};
     cli.add_flag("--headless", o.headless,

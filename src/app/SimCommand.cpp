@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/GameHost.h"
+#include "app/SimCampaign.h"
 #include "app/SimFlight.h"
 #include "platform/io/DataFolder.h"
 #include "progression/LevelManager.h"
@@ -155,20 +156,6 @@ void Progress(int done, int total) {
     std::fflush(stderr);
 }
 
-// The number of levels the GamePlay scene holds, read from a scratch load.
-int CountLevels(const std::string& content, const fs::path& scratch) {
-    DataFolder::SetOverride(scratch);
-    HostOptions ho;
-    ho.contentDir = content;
-    ho.manualClock = true;
-    GameHost host(ho);
-    std::string error;
-    if (!host.LoadScene("GamePlay", &error)) throw std::runtime_error(error);
-    host.Tick();  // the flow controller publishes itself in its Start
-    LevelManager* lm = LevelManager::instance.Get();
-    return lm ? static_cast<int>(lm->Levels.size()) : 0;
-}
-
 void PrintTable(const std::map<int, LevelSummary>& levels, double elapsed) {
     std::printf("%-5s %6s %6s %6s %6s  %-23s %7s %7s %7s %6s %6s %8s\n", "level", "runs", "done%", "fail%",
                 "cut%", "stars 0/1/2/3 %", "served", "expired", "coins", "xp", "panic", "speedup");
@@ -192,6 +179,20 @@ void PrintTable(const std::map<int, LevelSummary>& levels, double elapsed) {
 
 }  // namespace
 
+// The number of levels the GamePlay scene holds, read from a scratch load.
+int CountLevels(const std::string& content, const fs::path& scratch) {
+    DataFolder::SetOverride(scratch);
+    HostOptions ho;
+    ho.contentDir = content;
+    ho.manualClock = true;
+    GameHost host(ho);
+    std::string error;
+    if (!host.LoadScene("GamePlay", &error)) throw std::runtime_error(error);
+    host.Tick();  // the flow controller publishes itself in its Start
+    LevelManager* lm = LevelManager::instance.Get();
+    return lm ? static_cast<int>(lm->Levels.size()) : 0;
+}
+
 int RunSimFlightCommand(int argc, char** argv) {
     CLI::App cli{"One autopilot flight; prints its result as a JSON line"};
     FlightSpec plan;
@@ -214,6 +215,8 @@ int RunSimFlightCommand(int argc, char** argv) {
 }
 
 int RunSimCommand(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == "--campaign") return RunSimCampaign(argc, argv);
     CLI::App cli{"Autopilot flights per level, summed up in a table"};
     std::string levelArg = "all", content;
     int runs = 20, jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));

@@ -77,6 +77,7 @@ FlightResult RunFlight(const FlightSpec& plan, const std::function<void(GameHost
         ho.contentDir = plan.contentDir;
         ho.manualClock = true;
         GameHost host(ho);
+        if (plan.beforeFlight) plan.beforeFlight(host);
         // The tutorial is flown from its own scene. A player who has flown the tutorial and reached a
         // flight picks it in the selection screen; the level travels from there in ConstantClass alone.
         const bool tutorial = plan.level == FlightSpec::kTutorial;

@@ -19,6 +19,9 @@ struct FlightSpec {
     AutopilotSkill skill;
     std::string contentDir;        // empty: the default content folder
     double maxGameSeconds = 1200;  // a flight that never ends is cut off (and reported so)
+    // Runs on the flight's host before the flight is loaded: what a player does between flights
+    // (the menus of a campaign). The level is read after it, from `level`.
+    std::function<void(GameHost&)> beforeFlight;
 };
 
 struct FlightResult {
