@@ -15,6 +15,7 @@
 #endif
 
 #include "frontend/AdOverlay.h"
+#include "frontend/ApplicationPause.h"
 #include "frontend/AdaptiveScale.h"
 #include "frontend/EdgeMarkers.h"
 #include "frontend/FrameTarget.h"
@@ -267,7 +268,9 @@ struct Frontend::Impl {
                     if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                         LetGo();
                         pause.Pause(world);
+                        SendApplicationPause(world, true);
                     }
+                    if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) SendApplicationPause(world, false);
                     break;
                 case SDL_KEYDOWN:
                 case SDL_KEYUP: {
