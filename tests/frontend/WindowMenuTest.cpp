@@ -193,7 +193,8 @@ TEST_F(WindowMenuTest, TheMenusArePlayedWithKeysAndClicks) {
     EXPECT_FALSE(Shown("Menu/Loading")) << "a locked level does not board";
     ClickOn("Menu/ModeSelection/Flights/Level0/Button");
     ASSERT_TRUE(Shown("Menu/Loading"));
-    Tick(61);
+    Tick(60);  // a second's wait, then the load starts and the bar shows its first progress
+    ASSERT_TRUE(Shown("Menu/Loading"));
     Picture("6-loading");
     for (int t = 0; t < 120 && Scene() != "GamePlay"; ++t) Tick();
     EXPECT_EQ(Scene(), "GamePlay");
