@@ -3,6 +3,7 @@ the ten levels' passengers, plus the passenger prefab each seat instances."""
 from scene import (CLEAR, CREAM, DIM, GOLD, GREEN, INK, MUTED, NAVY, NAVY_SOLID, ORANGE, RED, SLATE, TEAL, WHITE,
                    button, call, comp, fill_image, image, label, obj, ref, stretch, text, ui)
 import boot
+import dialogue
 import levels as lv
 
 FLOW = "Managers/Flow"
@@ -175,7 +176,7 @@ def brief(index):
         comp("Canvas", sortingOrder=5, referenceResolution=[1280, 720])], children=[card])
 
 
-def level_props(index):
+def level_props(index, briefing=None):
     callers, travellers = lv.plan_level(index)
     base = sum(lv.LEVELS[i].passengers for i in range(index))  # unique CustomerIndex over the scene
     passengers = [passenger_entry(index, c, base + k) for k, c in enumerate(callers)]
@@ -189,7 +190,7 @@ def level_props(index):
         obj("Travellers", children=[traveller(t) for t in travellers]),
         obj("Props", children=props),
         brief(index),
-    ], active=False)
+    ] + ([briefing] if briefing else []), active=False)
     return level, callers
 
 
@@ -650,8 +651,9 @@ def conversation_trigger():
 
 def gameplay_scene():
     level_objects, customers = [], []
+    talks, briefings = dialogue.flight_briefings("Overlay/ObjectivePanel")
     for i in range(len(lv.LEVELS)):
-        level, callers = level_props(i)
+        level, callers = level_props(i, briefings.get(i))
         level_objects.append(level)
         customers.append(customer_paths(i, callers))
     return {"name": "GamePlay", "objects": boot.persistent_objects(game_managers_only=True) + [
@@ -666,4 +668,5 @@ def gameplay_scene():
         obj("Music", [comp("AudioSource", clip="Sounds/CabinHum", loop=True, playOnAwake=False, volume=0.3)]),
         hud(),
         overlay(),
+        talks,
     ]}
