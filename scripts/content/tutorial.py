@@ -203,7 +203,7 @@ def tutorial_ui():
         stretch("Hints", 0, children=[
             hint("Walk", (0, 0), (40, 200), "Walk: W + D, arrows, or drag here"),
             hint("Look", (1, 0), (-290, 200), "Look around: drag here"),
-            hint("Serve", (1, 0), (-270, 190), "SERVE appears here at the seat"),
+            hint("Serve", (1, 0), (-16, 184), "SERVE appears here at the seat"),
         ]),
         pointer, msg, done])
 
