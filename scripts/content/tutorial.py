@@ -143,9 +143,11 @@ def markers():
     ])
 
 
-def step(element, message, wait_start=0.6, wait_msg=0.4, pause=False, auto=True, on_start=(), on_complete=()):
+def step(element, message, wait_start=0.6, wait_msg=0.4, pause=False, auto=True, on_start=(), on_complete=(),
+         next_tip=True):
+    tip = [call(TUT, "IncrementValue", "BeforeGamePlay")] if next_tip else []
     return {"UIElement": element, "MSGText": message, "waitAtStart": wait_start, "waitForMSG": wait_msg,
-            "Pause": pause, "AutoContinue": auto, "OnStart": list(on_start), "OnComplete": list(on_complete)}
+            "Pause": pause, "AutoContinue": auto, "OnStart": list(on_start), "OnComplete": list(on_complete) + tip}
 
 
 STEPS = [
@@ -171,7 +173,7 @@ STEPS = [
          "Served orders fill the satisfaction bar; orders whose clocks run out fill the panic bar. "
          "A full panic bar ends the flight.", pause=True, wait_start=1.2,
          on_start=[call("TutorialUI/MSG/OK", "SetActive", arg=True)],
-         on_complete=[call("TutorialUI/MSG/OK", "SetActive", arg=False)]),
+         on_complete=[call("TutorialUI/MSG/OK", "SetActive", arg=False)], next_tip=False),
 ]
 
 
@@ -208,8 +210,21 @@ def tutorial_ui():
         pointer, msg, done])
 
 
+# The hint label under the steps: one tip per step, each step's end moves on to the next; once the
+# last has been shown ("TUT") the label stays away.
+TIPS = [
+    "Tip: the order pad at the top left lists the orders you have taken.",
+    "Tip: the bell counter shows how many passengers are ringing.",
+    "Tip: a passenger's clock runs from the call: serve before it runs out.",
+    "Tip: your tray holds four items; every tap in the galley takes a slot.",
+    "Tip: the x on a galley card takes a unit back off your tray.",
+    "Tip: happy passengers pay more coins. Enjoy your first flight!",
+]
+
+
 def tutorial_manager():
-    return obj("Tutorial", [comp("TUTManager",
+    return obj("Tutorial", [comp("BeforeGamePlay", TutorialText=ref("HUD/Tip/Text", "Text"), values=TIPS),
+                            comp("TUTManager",
         UIElements=STEPS, AutoStart=False, TouchInputTime=0.2, JoyStickTime=0.5,
         MSG="TutorialUI/MSG", MSG_Txt=ref("TutorialUI/MSG/Text", "Text"),
         # The hand-over: "TD", then the flight through the loading panel (TutorialUI/Done).
@@ -227,6 +242,8 @@ def tutorial_hud():
     slot_button = component(find(hud, "Templates/ItemSlot"), "Button")
     slot_button.setdefault("fields", {}).setdefault("onClick", []).append(
         call(TUT, "CompleteAction", "TUTManager", "HUD/Galley/Items"))
+    hud["children"].append(ui("Tip", (0, 0), pos=(12, 116), size=(300, 46), components=[image(NAVY, raycast=False)],
+                              children=[stretch("Text", 8, [text("", 14, CREAM, "MiddleLeft")])]))
     serve = component(find(hud, "ServeButton"), "Button")
     serve["fields"]["onClick"].append(call(TUT, "CompleteAction", "TUTManager", "HUD/ServeButton"))
     return hud
