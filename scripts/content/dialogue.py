@@ -12,7 +12,9 @@ def dialogue(name, conversations, on_complete=()):
     """A ConversationScript on its own object with its panel: portraits at both sides, a bubble per
     speaker, Next and Skip. `conversations`: (lines, first portrait, second portrait, on complete)."""
     base = name + "/Panel"
-    panel = stretch("Panel", 0, [image([0.02, 0.03, 0.06, 0.55])], active=False, children=[
+    panel = stretch("Panel", 0, [image([0.02, 0.03, 0.06, 0.55]), comp(
+        "NavigationGroup", firstSelected=ref(base + "/Next", "Button"),
+        onCancel=[{"target": name, "component": "ConversationScript", "method": "Skip"}])], active=False, children=[
         ui("Portrait1", (0, 0), pos=(40, 30), size=(150, 150), components=[image(WHITE, "Sprites/UI/Purser", raycast=False)]),
         ui("Portrait2", (1, 0), pos=(-40, 30), size=(150, 150), components=[image(WHITE, "Sprites/UI/Attendant", raycast=False)]),
         ui("Bubble1", (0, 0), pos=(200, 70), size=(520, 120), components=[image(CREAM, raycast=False)], children=[
@@ -63,4 +65,4 @@ def flight_briefings(objective_panel):
         starters[level] = obj("Briefing", [comp("StartEvent", onStart=[
             {"target": objective_panel, "method": "SetActive", "arg": False},
             {"target": "Dialogue", "component": "ConversationScript", "method": "StartTalk", "arg": k}])])
-    return dialogue("Dialogue", talks), starters
+    return [dialogue("Dialogue", talks), obj("EventSystem", [comp("EventSystem", groupsOnly=True)])], starters

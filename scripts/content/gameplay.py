@@ -668,5 +668,4 @@ def gameplay_scene():
         obj("Music", [comp("AudioSource", clip="Sounds/CabinHum", loop=True, playOnAwake=False, volume=0.3)]),
         hud(),
         overlay(),
-        talks,
-    ]}
+    ] + talks}

@@ -107,7 +107,9 @@ def cut_scene():
     camera = obj("CutSceneCamera", [
         comp("Camera", fieldOfView=55, nearClipPlane=0.05, farClipPlane=60, backgroundColor=[0.1, 0.12, 0.16, 1]),
         comp("CameraBrain", defaultBlend=1.5)], pos=(0, 1.9, 10.6), tag="MainCamera", active=False)
-    overlay = obj("CutSceneUI", [comp("RectTransform"), gameplay.canvas(11)], [
+    overlay = obj("CutSceneUI", [comp("RectTransform"), gameplay.canvas(11), comp(
+        "NavigationGroup", firstSelected=ref("CutSceneUI/Skip", "Button"),
+        onCancel=[call("CutScene", "Skip", "CutSceneManager")])], [
         ui("TopBar", (0, 1), (1, 1), pos=(0, 0), size=(0, 70), pivot=(0.5, 1), components=[image([0, 0, 0, 1], raycast=False)]),
         ui("BottomBar", (0, 0), (1, 0), pos=(0, 0), size=(0, 110), pivot=(0.5, 0), components=[image([0, 0, 0, 1], raycast=False)]),
         ui("Caption", (0.5, 0), pos=(0, 22), size=(900, 64), pivot=(0.5, 0), children=[
@@ -181,12 +183,14 @@ def tutorial_ui():
     hint = lambda name, anchor, pos, s: ui(name, anchor, pos=pos, size=(250, 56), active=False,
                                            components=[image([0.98, 0.78, 0.22, 0.95], raycast=False)],
                                            children=[stretch("Text", 8, [text(s, 17, INK, "MiddleCenter", True)])])
+    ok = button("OK", "Got it", (1, 0), pos=(-12, -52), size=(130, 44), caption_size=20, active=False,
+                on_click=[call(TUT, "CompleteAction", "TUTManager", "TutorialUI/MSG/OK")])
+    ok["components"].append(comp("NavigationGroup", firstSelected=ref("TutorialUI/MSG/OK", "Button")))
     msg = ui("MSG", (0.5, 1), pos=(0, -120), size=(640, 112), pivot=(0.5, 1), active=False,
              components=[image(NAVY_SOLID, raycast=False)], children=[
         ui("Accent", (0, 0), (0, 1), pos=(0, 0), size=(8, 0), pivot=(0, 0.5), components=[image(GOLD, raycast=False)]),
         ui("Text", (0, 0), (1, 1), pos=(6, 0), size=(-52, -24), components=[text("", 20, CREAM, "MiddleLeft")]),
-        button("OK", "Got it", (1, 0), pos=(-12, -52), size=(130, 44), caption_size=20, active=False,
-               on_click=[call(TUT, "CompleteAction", "TUTManager", "TutorialUI/MSG/OK")]),
+        ok,
     ])
     loading = comp("Loading", loadFillImage=ref("TutorialUI/Done/Card/Bar/Fill", "Image"))
     done = stretch("Done", 0, [image([0.02, 0.03, 0.06, 0.72]), loading], active=False, children=[
@@ -299,4 +303,6 @@ def tutorial_scene():
         tutorial_ui(),
     ] + cut_scene()[1:] + [
         dialogue("Dialogue", [(BRIEFING, PURSER, ATTENDANT, [call(TUT, "StartTUT", "TUTManager")])]),
+        # The keyboard for the guidance's panels (Return presses, Escape skips); the arrow keys walk.
+        obj("EventSystem", [comp("EventSystem", groupsOnly=True)]),
     ]}

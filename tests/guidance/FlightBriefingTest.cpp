@@ -2,7 +2,9 @@
 // before later flights, where the briefing comes before the flight's objectives.
 #include <gtest/gtest.h>
 
+#include "app/AutomationServer.h"
 #include "app/GameHost.h"
+#include "galley/TrayManager.h"
 #include "guidance/ConversationScript.h"
 #include "platform/core/Time.h"
 #include "platform/io/SettingsStore.h"
@@ -77,6 +79,35 @@ TEST_F(FlightBriefingTest, TheTutorialOpensWithThePursersBriefingAfterItsCutScen
     EXPECT_TRUE(Shown("Dialogue/Panel"));
     EXPECT_TRUE(Shown("Dialogue/Panel/Portrait1"));
     EXPECT_FALSE(Shown("Dialogue/Panel/Portrait2")) << "only the speaker of the line is shown";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FlightBriefingTest, TheGuidancePanelsTakeTheKeyboard) {
+    cab::app::AutomationServer keys(*host);
+    auto press = [&](const char* key) {
+        EXPECT_TRUE(keys.HandleJson({{"cmd", "key"}, {"key", key}}).value("ok", false));
+        host->Tick();
+        EXPECT_TRUE(keys.HandleJson({{"cmd", "key"}, {"key", key}, {"down", false}}).value("ok", false));
+        host->Tick();
+    };
+    std::string error;
+    ASSERT_TRUE(host->LoadScene("TutorialMode", &error)) << error;
+    for (int k = 0; k < 3; ++k) host->Tick();
+    ASSERT_TRUE(Shown("CutSceneUI"));
+    press("Return");  // the cut scene's Skip
+    EXPECT_FALSE(Shown("CutSceneUI"));
+    ASSERT_TRUE(Shown("Dialogue/Panel"));
+    press("Space");  // Next
+    EXPECT_TRUE(Shown("Dialogue/Panel/Bubble2"));
+    press("Escape");  // Skip
+    EXPECT_FALSE(Shown("Dialogue/Panel"));
+    // With no guidance panel open the keyboard is the game's: Return presses nothing of the HUD.
+    for (int k = 0; k < 120; ++k) host->Tick();
+    press("Return");
+    EXPECT_EQ(host->world().Find("Managers/Galley")->GetComponent<TrayManager>()->UsedSlotsInTray, 0);
 }
 
 }  // namespace

@@ -54,6 +54,7 @@ NavigationGroup* EventSystem::TopGroup() const {
 std::vector<Selectable*> EventSystem::Candidates() const {
     const NavigationGroup* top = TopGroup();
     std::vector<Selectable*> out;
+    if (!top && groupsOnly) return out;
     for (SceneObject* o : World::Current().FindAllWithComponent(ClassOf<Selectable>(), false)) {
         if (top && !Under(*o, top->gameObject())) continue;
         for (Selectable* s : o->GetComponents<Selectable>())
@@ -68,7 +69,8 @@ void EventSystem::Refresh() {
     lastTop_ = top;
     std::vector<Selectable*> candidates = Candidates();
     Selectable* focused = currentSelected.Get();
-    const bool valid = focused && std::find(candidates.begin(), candidates.end(), focused) != candidates.end();
+    const bool valid =
+        focused && std::find(candidates.begin(), candidates.end(), focused) != candidates.end();
     if (valid && !groupChanged) return;
     Selectable* first = top ? top->firstSelected.Get() : nullptr;
     if (!first || std::find(candidates.begin(), candidates.end(), first) == candidates.end())
@@ -96,10 +98,18 @@ bool EventSystem::Move(MoveDirection direction) {
     const Vector2 origin = Centre(*from);
     Vector2 axis(0, 0);
     switch (direction) {
-        case MoveDirection::Left: axis = {-1, 0}; break;
-        case MoveDirection::Right: axis = {1, 0}; break;
-        case MoveDirection::Up: axis = {0, 1}; break;
-        case MoveDirection::Down: axis = {0, -1}; break;
+        case MoveDirection::Left:
+            axis = {-1, 0};
+            break;
+        case MoveDirection::Right:
+            axis = {1, 0};
+            break;
+        case MoveDirection::Up:
+            axis = {0, 1};
+            break;
+        case MoveDirection::Down:
+            axis = {0, -1};
+            break;
     }
     Selectable* best = nullptr;
     float bestScore = std::numeric_limits<float>::max();

@@ -21,6 +21,9 @@ class EventSystem final : public Component {
 public:
     static inline Ref<EventSystem> current;
     Ref<Selectable> currentSelected;
+    // Only the controls of an open NavigationGroup take the focus; with none open the keyboard is
+    // left to the game (a flight walks with the arrow keys).
+    bool groupsOnly = false;
 
     void Awake() override;
     void OnDestroy() override;
@@ -42,6 +45,7 @@ public:
 
     CAB_COMPONENT(EventSystem, Component) {
         t.Field("currentSelected", &EventSystem::currentSelected);
+        t.Field("groupsOnly", &EventSystem::groupsOnly);
         t.Method("Submit", &EventSystem::Submit);
         t.Method("Cancel", &EventSystem::Cancel);
         t.Method("Refresh", &EventSystem::Refresh);

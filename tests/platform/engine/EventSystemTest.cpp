@@ -30,7 +30,8 @@ protected:
         canvas = root;
         // A menu of a 2 x 2 grid, and a dialog over it (closed) with two buttons of its own.
         menu = Panel("Menu");
-        for (auto [name, x, y] : {std::tuple{"A", -100, 50}, {"B", 100, 50}, {"C", -100, -50}, {"D", 100, -50}})
+        for (auto [name, x, y] :
+             {std::tuple{"A", -100, 50}, {"B", 100, 50}, {"C", -100, -50}, {"D", 100, -50}})
             Add(name, menu, x, y);
         dialog = Panel("Dialog");
         Add("Yes", dialog, -80, 0);
@@ -124,6 +125,21 @@ TEST_F(EventSystemTest, TheNewestPanelKeepsTheKeyboardAndEscapeCancelsIt) {
     EXPECT_FALSE(dialog->activeSelf()) << "its onCancel closed it";
     EXPECT_EQ(Focused(), "A") << "the menu has the keyboard again";
     EXPECT_EQ(clicks["Yes"] + clicks["No"], 0);
+}
+
+TEST_F(EventSystemTest, KeptToOpenPanelsItLeavesTheKeyboardAloneWhileNoneIsOpen) {
+    keyboard->groupsOnly = true;
+    menu->GetComponent<NavigationGroup>()->SetEnabled(false);  // a HUD, not a panel
+    world.Tick();
+    EXPECT_EQ(Focused(), "") << "no panel open: nothing takes the focus";
+    Press(KeyCode::RightArrow);
+    Press(KeyCode::Return);
+    EXPECT_EQ(clicks["A"] + clicks["B"] + clicks["C"] + clicks["D"], 0);
+    dialog->SetActive(true);
+    world.Tick();
+    EXPECT_EQ(Focused(), "No");
+    Press(KeyCode::Return);
+    EXPECT_EQ(clicks["No"], 1);
 }
 
 }  // namespace
