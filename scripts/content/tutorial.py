@@ -89,9 +89,13 @@ def cut_scene():
     def caption(s, before=0.4, show=1.6):
         return {"TimeToShow": show, "TimeBeforeShow": before, "sText": s}
 
+    # Boarding: the rows fill in two waves while the door shot runs (the second state has no
+    # captions of its own: the first one's caption runs on over it).
     states = [
-        {"StateTime": 4.5, "DoSomeThingAfter": 100, "vCam": "CutScene/Rigs/Door",
-         "texts": [caption("Flight CB 101 is boarding.")]},
+        {"StateTime": 2.5, "DoSomeThingAfter": 1.0, "vCam": "CutScene/Rigs/Door",
+         "texts": [caption("Flight CB 101 is boarding.")], "DoSomeThing": [call(BOARDING[0], "SetActive", arg=True)]},
+        {"StateTime": 2.0, "DoSomeThingAfter": 0.8, "vCam": "CutScene/Rigs/Door",
+         "DoSomeThing": [call(BOARDING[1], "SetActive", arg=True)]},
         {"StateTime": 4.5, "DoSomeThingAfter": 100, "vCam": "CutScene/Rigs/Cabin",
          "texts": [caption("Every seat will want something before we land.")]},
         {"StateTime": 4.5, "DoSomeThingAfter": 100, "vCam": "CutScene/Rigs/Attendant",
@@ -100,7 +104,9 @@ def cut_scene():
     manager = obj("CutScene", [
         comp("CutSceneManager", PlayOnStart=True, PlayOnlyOnce=True, PlayerControlls="HUD", CutSceneUI="CutSceneUI",
              CutSceneCamera="CutSceneCamera", CutSceneText=ref("CutSceneUI/Caption/Text", "Text"), SceneStates=states,
-             CutSceneOverEvent=[call("Dialogue", "StartTalk", "ConversationScript", 0)]),
+             # Over or skipped: everyone has boarded.
+             CutSceneOverEvent=[call(BOARDING[0], "SetActive", arg=True), call(BOARDING[1], "SetActive", arg=True),
+                                call("Dialogue", "StartTalk", "ConversationScript", 0)]),
         comp("AudioSource", clip="Sounds/Typing", loop=True, playOnAwake=False, volume=0.35),
     ], [obj("Rigs", children=rig_objects)])
     # Tagged as the main camera and before the flight's camera rig: while it is active it is the one drawn.
@@ -275,6 +281,13 @@ def tutorial_managers():
     return full
 
 
+BOARDING = ["Passengers/Boarding1", "Passengers/Boarding2"]
+BOARDERS = [
+    [((0, 1, 0), 2, 0), ((2, -1, 0), 5, 1), ((4, 1, 1), 1, 0), ((7, -1, 0), 3, 1), ((9, 1, 2), 4, 0), ((10, -1, 1), 0, 1)],
+    [((1, 1, 2), 4, 1), ((3, -1, 2), 2, 0), ((5, 1, 0), 0, 1), ((6, -1, 1), 5, 0), ((8, 1, 1), 1, 1), ((11, -1, 0), 3, 0)],
+]
+
+
 def passengers():
     row, side, column = PASSENGER_SEAT
     caller = {"seat": PASSENGER_SEAT, "model": 2, "orders": [
@@ -284,7 +297,10 @@ def passengers():
     behaviour["OrderExpiryTime"] = 600  # no hurry while learning
     travellers = [gameplay.traveller({"seat": s, "model": m, "pose": p}) for s, m, p in (
         ((1, -1, 0), 1, 0), ((2, 1, 1), 3, 1), ((5, -1, 1), 4, 0), ((6, 1, 0), 5, 1), ((8, -1, 2), 0, 0))]
-    return obj("Passengers", children=[entry] + travellers)
+    boarding = [obj(BOARDING[k].split("/")[1], children=[
+        gameplay.traveller({"seat": seat, "model": m, "pose": p}) for seat, m, p in group], active=False)
+        for k, group in enumerate(BOARDERS)]
+    return obj("Passengers", children=[entry] + travellers + boarding)
 
 
 def tutorial_scene():
