@@ -628,10 +628,13 @@ def overlay():
         button("Menu", "Menu", (0.5, 0), pos=(0, 28), size=(280, 52), color=SLATE, pivot=(0.5, 0),
                on_click=[call(FLOW, "MainMenu", "LevelManager", "SelectionScene")]),
     ])
-    rate = card("RateUsPanel", (460, 250), pos=(0, -10), active=False, children=[
+    rate = card("RateUsPanel", (460, 250), pos=(0, -10), active=False, components=[comp("mMailMessenger")], children=[
         title("Enjoying Cabinora?", -24, size=30),
         label("Ask", "A rating in the store helps a lot.", (0.5, 1), pos=(0, -80), size=(420, 30), size_pt=20,
               color=CREAM, pivot=(0.5, 1)),
+        # The feedback mail instead of a rating: the player's mail program opens with a prepared mail.
+        button("Feedback", "Or write to us", (0.5, 0), pos=(0, 96), size=(220, 34), color=SLATE, pivot=(0.5, 0),
+               caption_size=16, on_click=[call("Overlay/PanelParent/RateUsPanel", "SendEmail", "mMailMessenger")]),
         button("Yes", "Rate now", (0.5, 0), pos=(-95, 30), size=(170, 56), pivot=(0.5, 0),
                on_click=[call(FLOW, "RateUsYes", "LevelManager")]),
         button("Later", "Later", (0.5, 0), pos=(95, 30), size=(170, 56), color=SLATE, pivot=(0.5, 0),

@@ -84,17 +84,40 @@ def terms_panel(path, consent_manager, closable):
 
 # ---- the consent screen ----------------------------------------------------------------------------
 
+def menu_ambience():
+    """The cabin's hum, softly, from the consent screen through the menus; it goes when a flight
+    (which has its own) loads. The selection scene carries a copy for the way back from a flight,
+    which removes itself while the first one still plays."""
+    return obj("MenuAmbience", [
+        comp("AudioSource", clip="Sounds/CabinHum", loop=True, playOnAwake=True, volume=0.12),
+        comp("DontDestroyScript", DestroyInScenes=["GamePlay", "TutorialMode"])])
+
+
 def consent_scene():
     root = "Consent"
-    wait = ui("Wait", (0.5, 0), pos=(0, 46), size=(420, 40), pivot=(0.5, 0), children=[
+    # The wait's bar, and under it three stages that light up as it fills (CheckStatus): check-in,
+    # boarding once it is half full, take-off at the end.
+    def stage(name, caption, x):
+        return ui(name, (0.5, 0), pos=(x, -30), size=(120, 24), pivot=(0.5, 0), components=[
+            image([0.16, 0.21, 0.32, 1.0], raycast=False), comp("Button", interactable=False, navigable=False),
+            comp("Animator")],
+            children=[stretch("Text", 0, [text(caption, 14, CREAM, "MiddleCenter", True)])])
+
+    wait = ui("Wait", (0.5, 0), pos=(0, 70), size=(420, 40), pivot=(0.5, 0), children=[
         label("Caption", "Preparing your cabin...", (0.5, 1), pos=(0, 0), size=(420, 22), size_pt=16, color=MUTED,
               pivot=(0.5, 1)),
         ui("Bar", (0.5, 0), pos=(0, 0), size=(420, 12), pivot=(0.5, 0), components=[image(SLATE, raycast=False)],
-           children=[stretch("Fill", 2, [fill_image(GOLD, 0.0)])]),
+           children=[stretch("Fill", 2, [fill_image(GOLD, 0.0),
+                                         comp("CheckStatus", img_1=ref(root + "/Card/Wait/Boarding", "Button"),
+                                              img_2=ref(root + "/Card/Wait/TakeOff", "Button"),
+                                              defaultimg=ref(root + "/Card/Wait/CheckIn", "Button"))])]),
+        stage("CheckIn", "Check-in", -150),
+        stage("Boarding", "Boarding", 0),
+        stage("TakeOff", "Take-off", 150),
     ])
     screen = obj(root, [comp("RectTransform"), canvas()], [
         stretch("Background", 0, [image(NAVY_SOLID)]),
-        ui("Card", size=(720, 400), components=[image(NAVY)], children=[
+        ui("Card", size=(720, 400), components=[image(NAVY), comp("NavigationGroup")], children=[
             label("Title", "Cabinora", (0.5, 1), pos=(0, -50), size=(640, 90), size_pt=72, color=GOLD, bold=True,
                   pivot=(0.5, 1)),
             label("Heading", "Cabin crew, to your stations.", (0.5, 1), pos=(0, -150), size=(640, 40), size_pt=28,
@@ -109,6 +132,7 @@ def consent_scene():
     consent = obj("ConsentManager", [comp("UserConsentManager", TermsPanel=root + "/Terms", Background=root + "/Background",
                                           WaitBar=ref(root + "/Card/Wait/Bar/Fill", "Image"))])
     return {"name": "Boot", "objects": persistent_objects() + [
+        menu_ambience(),
         obj("EventSystem", [comp("EventSystem")]),
         consent,
         screen,
@@ -399,6 +423,7 @@ def selection_scene():
         stretch("Fade", 0, [image([0, 0, 0, 1], raycast=False)]),
     ])
     return {"name": "SelectionScene", "objects": [
+        menu_ambience(),
         obj("EventSystem", [comp("EventSystem")]),
         managers, shop, crafting.screen_object(), privacy, scene_manager, screen]}
 

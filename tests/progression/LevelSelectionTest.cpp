@@ -9,7 +9,9 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/render/Animator.h"
 #include "progression/AirLineManager.h"
+#include "progression/CheckStatus.h"
 #include "progression/Controller.h"
 #include "progression/Flight_Type.h"
 #include "progression/LevelSelection.h"
@@ -270,6 +272,49 @@ TEST_F(AirlineTest, AirlinesUnlockByTheirVideoAndTheChoiceIsSaved) {
     airlines->ID = 9;
     airlines->AirLine_Reward();
     EXPECT_EQ(cab::SettingsStore::GetInt(SavedKeys::Airline, 0), 2) << "no airline 9 to unlock";
+}
+
+}  // namespace
+
+namespace {
+
+// The fill indicator: (fill amount) -> which of the three buttons is live; 0.5 and 0.9 change nothing.
+TEST_F(LevelSelectionTest, CheckStatusFollowsTheFillAmount) {
+    cab::SceneObject* o = nullptr;
+    auto* status = Inactive<CheckStatus>("Bar", o);
+    auto* fill = o->AddComponent<cab::Image>();
+    fill->SetFillAmount(0);
+    std::vector<cab::Button*> b;
+    for (const char* name : {"One", "Two", "Default"}) {
+        auto* button = Child<cab::Button>(name);
+        button->gameObject().AddComponent<cab::Animator>()->SetEnabled(false);
+        button->interactable = false;
+        b.push_back(button);
+    }
+    status->img_1 = b[0];
+    status->img_2 = b[1];
+    status->defaultimg = b[2];
+    o->SetActive(true);
+    world.Tick();
+    auto live = [&] {
+        std::string s;
+        for (cab::Button* x : b) {
+            EXPECT_EQ(x->interactable, x->gameObject().GetComponent<cab::Animator>()->IsEnabled());
+            s += x->interactable ? "1" : "0";
+        }
+        return s;
+    };
+    EXPECT_EQ(live(), "001") << "the default is live from the start";
+    struct Case {
+        float fill;
+        const char* after;
+    };
+    for (Case c : {Case{0.7f, "100"}, Case{0.95f, "010"}, Case{0.9f, "010"}, Case{0.3f, "000"},
+                   Case{0.5f, "000"}, Case{0.0f, "001"}, Case{0.6f, "100"}}) {
+        fill->SetFillAmount(c.fill);
+        world.Tick();
+        EXPECT_EQ(live(), c.after) << "fill " << c.fill;
+    }
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ std::vector<Selectable*> EventSystem::Candidates() const {
     for (SceneObject* o : World::Current().FindAllWithComponent(ClassOf<Selectable>(), false)) {
         if (top && !Under(*o, top->gameObject())) continue;
         for (Selectable* s : o->GetComponents<Selectable>())
-            if (s->IsInteractable() && Placed(*s)) out.push_back(s);
+            if (s->navigable && s->IsInteractable() && Placed(*s)) out.push_back(s);
     }
     return out;
 }

@@ -97,6 +97,9 @@ TEST_F(EventSystemTest, ArrowsMoveToTheNearestControlThatWayAndTabGoesRound) {
     buttons["B"]->interactable = false;
     Press(KeyCode::Tab);
     EXPECT_EQ(Focused(), "C") << "an unusable control is passed over";
+    buttons["D"]->navigable = false;
+    Press(KeyCode::Tab);
+    EXPECT_EQ(Focused(), "A") << "so is one the focus may not land on";
 }
 
 TEST_F(EventSystemTest, ReturnPressesTheFocusedControl) {
