@@ -11,10 +11,12 @@ ORDERS = "Managers/Orders"
 REWARDS = "Managers/Galley"  # the rewarded-video offers (Rewarded_Handler)
 SERVE_BUTTON = "HUD/ServeButton"
 TRAY_SIZE = 4
-# The serve trigger covers its own half of the aisle up to a little past the middle: the attendant
-# is offered the serve when she steps towards the passenger, and also when she stops in the middle.
-SERVE_X = 0.2
-SERVE_WIDTH = 0.32
+# The serve trigger covers its own half of the aisle up to the middle and the whole row's depth: the
+# attendant is offered the serve anywhere beside the row, also when she stops in the middle. While
+# it is armed a ring on the aisle floor marks it.
+SERVE_X = 0.18
+SERVE_WIDTH = 0.36
+SERVE_DEPTH = 0.85
 STATES = ["Idle", "Calling", "Ordered", "Served", "Expired"]
 
 # What the attendant's tray shows for each catalogue item (by ID): a generated model, or a
@@ -98,10 +100,11 @@ def passenger_prefab():
         comp("ActionTrigger", Index=2, triggerType="OrderPlace"),
     ], pos=(0, 1, 0), active=False)
     serve_trigger = obj("ServeTrigger", [
-        comp("BoxCollider", isTrigger=True, size=[SERVE_WIDTH, 2.0, 0.6]),
+        comp("BoxCollider", isTrigger=True, size=[SERVE_WIDTH, 2.0, SERVE_DEPTH]),
         comp("ActionTrigger", triggerType="OrderReceived", OnExit=[call(SERVE_BUTTON, "SetActive", arg=False)]),
         comp("AudioSource", clip="Sounds/Thanks", playOnAwake=False, volume=0.8),
-    ], pos=(SERVE_X, 1, 0), active=False)
+    ], [obj("ServeRing", [renderer("builtin:cylinder", [0.16, 0.85, 0.9, 0.55])], pos=(0, -0.985, 0),
+            scale=(0.42, 0.01, 0.62))], pos=(SERVE_X, 1, 0), active=False)
     return obj("Seat", children=[passenger, order_trigger, serve_trigger])
 
 
@@ -245,7 +248,6 @@ def attendant():
              orderTakingPanelParent="HUD/OrderPad/Rows", itemTemplate="HUD/Templates/OrderRow", Tray="Attendant/Tray"),
         comp("AttendantMover", speed=2.4, minBounds=[-0.3, 0, -2.0], maxBounds=[0.3, 0, lv.row_z(lv.ROWS - 1) + 0.25]),
     ], [
-        obj("HeadTarget", pos=(0, 1.62, 0.6)),
         tray,
     ], pos=ATTENDANT_START, tag="Player")
 
@@ -262,6 +264,16 @@ CAMERA_HEIGHT = 0.95
 def camera_focus():
     return obj("CameraFocus", [comp("CameraAnchor", target="Attendant", offset=list(CAMERA_LOOK))],
                pos=tuple(round(a + b, 3) for a, b in zip(ATTENDANT_START, CAMERA_LOOK)))
+
+
+# The camera button's close view follows this point 0.8 m behind it at its height: over the
+# attendant's right shoulder, never turning with her (so "up" keeps walking away from the viewer).
+SHOULDER_LOOK = (0.26, 1.78, 0.3)
+
+
+def shoulder_focus():
+    return obj("ShoulderFocus", [comp("CameraAnchor", target="Attendant", offset=list(SHOULDER_LOOK))],
+               pos=tuple(round(a + b, 3) for a, b in zip(ATTENDANT_START, SHOULDER_LOOK)))
 
 
 def camera_rig():
@@ -310,7 +322,9 @@ def managers(customers):
              GamePlay=ref("Music", "AudioSource"),
              FreeLookCam="CameraRig",
              Target_1="CameraFocus",
-             Target_2="Attendant/HeadTarget"),
+             Target_2="ShoulderFocus",
+             CameraViewLabel="HUD/CameraButton/Caption",
+             CameraViewNames=["View: Free", "View: Behind", "View: Shoulder"]),
         comp("ObjectiveManager",
              letterPause=0.04,
              LetterTypingSound=ref("Managers/Flow/Typing", "AudioSource"),
@@ -348,6 +362,9 @@ def managers(customers):
                                    GOMaxLevelCap="Overlay/PanelParent/LevelCompletePanel/Card/XPNeeded",
                                    InGameRewardCount="HUD/TopLeft/Coins",
                                    GameOverRewardCount="Overlay/PanelParent/LevelCompletePanel/Card/Coins",
+                                   GOFlightCoins="Overlay/PanelParent/LevelCompletePanel/Card/FlightCoins",
+                                   GOCoinsWhy="Overlay/PanelParent/LevelCompletePanel/Card/CoinsWhy",
+                                   GOLevelUp="Overlay/PanelParent/LevelCompletePanel/Card/LevelUp",
                                    RewardMaxAmount=20, RewardMinAmount=10)])
     service_ui = obj("ServiceUI", [
         comp("UI_Manager_Test", Serve=ref(SERVE_BUTTON, "Button"),
@@ -514,8 +531,8 @@ def hud():
                              caption_size=13, on_click=[call("Managers/ServiceUI", "On_Control", "UI_Manager_Test")])
     pause = button("PauseButton", "II", (1, 1), pos=(-142, -12), size=(38, 38), color=SLATE, caption_size=17,
                    on_click=[call(FLOW, "Pause", "LevelManager")])
-    camera = button("CameraButton", "View", (1, 1), pos=(-186, -12), size=(52, 38), color=SLATE, caption_size=13,
-                    active=False, on_click=[call(FLOW, "Camera", "LevelManager")])
+    camera = button("CameraButton", "View: Aisle", (1, 1), pos=(-186, -12), size=(120, 38), color=SLATE,
+                    caption_size=13, active=False, on_click=[call(FLOW, "Camera", "LevelManager")])
     conversation = ui("Conversation", (0, 0), pos=(12, 162), size=(420, 58), active=False,
                       components=[image(NAVY_SOLID, raycast=False)], children=[
         stretch("Line", 10, [text("", 15, CREAM, "MiddleLeft")])])
@@ -536,20 +553,29 @@ def title(s, y, color=GOLD, size=34):
 
 
 def reward_rows(y):
+    """What the flight earned (coins, how they came, a crew level-up), then the crew's standing."""
     return [
-        ui("CoinIcon", (0.5, 1), pos=(-120, y - 3), size=(30, 30), pivot=(0.5, 1),
+        ui("CoinIcon", (0.5, 1), pos=(-170, y - 4), size=(30, 30), pivot=(0.5, 1),
            components=[image(WHITE, "Sprites/UI/Coin", raycast=False)]),
-        label("Coins", "0", (0.5, 1), pos=(-10, y), size=(180, 36), size_pt=28, color=GOLD, align="MiddleLeft",
-              bold=True, pivot=(0.5, 1)),
-        label("LevelCaption", "Crew level", (0.5, 1), pos=(-140, y - 42), size=(120, 28), size_pt=18, color=MUTED,
+        label("FlightCoins", "+0 coins this flight", (0.5, 1), pos=(20, y), size=(350, 38), size_pt=28, color=GOLD,
+              align="MiddleLeft", bold=True, pivot=(0.5, 1)),
+        label("CoinsWhy", "", (0.5, 1), pos=(0, y - 40), size=(520, 22), size_pt=15, color=MUTED, pivot=(0.5, 1)),
+        label("LevelUp", "", (0.5, 1), pos=(0, y - 64), size=(520, 26), size_pt=19, color=GREEN, bold=True,
+              pivot=(0.5, 1), active=False),
+        label("LevelCaption", "Crew level", (0.5, 1), pos=(-190, y - 96), size=(110, 28), size_pt=17, color=MUTED,
               align="MiddleLeft", pivot=(0.5, 1)),
-        label("Level", "1", (0.5, 1), pos=(-60, y - 42), size=(40, 28), size_pt=22, color=CREAM, bold=True, pivot=(0.5, 1)),
-        label("XPCaption", "XP", (0.5, 1), pos=(0, y - 42), size=(40, 28), size_pt=18, color=MUTED, pivot=(0.5, 1)),
-        label("XP", "0", (0.5, 1), pos=(50, y - 42), size=(50, 28), size_pt=22, color=CREAM, align="MiddleRight",
+        label("Level", "1", (0.5, 1), pos=(-118, y - 96), size=(36, 28), size_pt=21, color=CREAM, bold=True,
               pivot=(0.5, 1)),
-        label("XPSlash", "/", (0.5, 1), pos=(84, y - 42), size=(14, 28), size_pt=22, color=MUTED, pivot=(0.5, 1)),
-        label("XPNeeded", "0", (0.5, 1), pos=(120, y - 42), size=(56, 28), size_pt=22, color=MUTED, align="MiddleLeft",
+        label("XPCaption", "XP", (0.5, 1), pos=(-72, y - 96), size=(36, 28), size_pt=17, color=MUTED, pivot=(0.5, 1)),
+        label("XP", "0", (0.5, 1), pos=(-30, y - 96), size=(46, 28), size_pt=21, color=CREAM, align="MiddleRight",
               pivot=(0.5, 1)),
+        label("XPSlash", "/", (0.5, 1), pos=(0, y - 96), size=(14, 28), size_pt=21, color=MUTED, pivot=(0.5, 1)),
+        label("XPNeeded", "0", (0.5, 1), pos=(32, y - 96), size=(50, 28), size_pt=21, color=MUTED, align="MiddleLeft",
+              pivot=(0.5, 1)),
+        label("BalanceCaption", "Total", (0.5, 1), pos=(120, y - 96), size=(56, 28), size_pt=17, color=MUTED,
+              align="MiddleRight", pivot=(0.5, 1)),
+        label("Coins", "0", (0.5, 1), pos=(192, y - 96), size=(80, 28), size_pt=21, color=GOLD, align="MiddleLeft",
+              bold=True, pivot=(0.5, 1)),
     ]
 
 
@@ -594,10 +620,10 @@ def overlay():
         comp("StarsAnimation",
              stars=["Overlay/PanelParent/LevelCompletePanel/Card/Stars/Star%d" % (k + 1) for k in range(3)],
              Star_VideoPanel="Overlay/PanelParent/LevelCompletePanel/StarOffer")], children=[
-        card("Card", (560, 430), pos=(0, 20), children=[
+        card("Card", (580, 470), pos=(0, 20), children=[
             title("Flight complete!", -20),
             stars,
-            *reward_rows(-190),
+            *reward_rows(-178),
             button("Next", "Next flight", (0.5, 0), pos=(0, 86), size=(300, 60), pivot=(0.5, 0),
                    on_click=[call(FLOW, "NextButton", "LevelManager")]),
             button("Replay", "Fly again", (0.5, 0), pos=(-80, 20), size=(150, 52), color=SLATE, pivot=(0.5, 0),
@@ -665,6 +691,7 @@ def gameplay_scene():
         cabin(),
         attendant(),
         camera_focus(),
+        shoulder_focus(),
         camera_rig(),
         obj("Levels", children=level_objects),
         conversation_trigger(),

@@ -5,6 +5,7 @@
 #include "platform/core/Debug.h"
 #include "platform/core/Saturating.h"
 #include "platform/io/SettingsStore.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/ui/Text.h"
 #include "progression/EXPManager.h"
 #include "state/ConstantClass.h"
@@ -26,22 +27,50 @@ void Game_Reward::Awake() {
 
 void Game_Reward::Start() {
     DisplayExp();
+    DisplayFlightEarnings();
 }
 
 void Game_Reward::GiveReward(float Time) {
     // Exactly 25 s left pays the smaller amount.
-    ConstantClass::TotalAmountCoins = cab::SaturatingAdd(
-        ConstantClass::TotalAmountCoins, Time > kMaxRewardAbove ? RewardMaxAmount : RewardMinAmount);
+    const bool fast = Time > kMaxRewardAbove;
+    const int paid = fast ? RewardMaxAmount : RewardMinAmount;
+    ConstantClass::TotalAmountCoins = cab::SaturatingAdd(ConstantClass::TotalAmountCoins, paid);
     cab::SettingsStore::SetInt(SavedKeys::Coins, ConstantClass::TotalAmountCoins);
+    FlightCoins = cab::SaturatingAdd(FlightCoins, paid);
+    (fast ? FlightFastServes : FlightSlowServes) += 1;
     SetData();
+    DisplayFlightEarnings();
 }
 
 void Game_Reward::IncreaseExp() {
-    if (EXPManager* exp = EXPManager::instance.Get())
+    if (EXPManager* exp = EXPManager::instance.Get()) {
+        const int before = exp->CurrentLevel;
         exp->AddXP(1);
-    else
+        if (exp->CurrentLevel > before) FlightLevelUps += exp->CurrentLevel - before;
+    } else {
         cab::Debug::LogError("Game_Reward: no EXPManager, the experience point of this serve is lost");
+    }
     DisplayExp();
+    DisplayFlightEarnings();
+}
+
+void Game_Reward::DisplayFlightEarnings() {
+    if (cab::Text* t = GOFlightCoins.Get()) t->text = "+" + std::to_string(FlightCoins) + " coins this flight";
+    if (cab::Text* t = GOCoinsWhy.Get()) {
+        std::string why;
+        if (FlightFastServes > 0)
+            why += std::to_string(FlightFastServes) + " quick " + (FlightFastServes == 1 ? "serve" : "serves") +
+                   " x " + std::to_string(RewardMaxAmount);
+        if (FlightSlowServes > 0)
+            why += std::string(why.empty() ? "" : ", ") + std::to_string(FlightSlowServes) + " late x " +
+                   std::to_string(RewardMinAmount) + " (25 s or less left)";
+        t->text = why;
+    }
+    if (cab::Text* t = GOLevelUp.Get()) {
+        t->gameObject().SetActive(FlightLevelUps > 0);
+        const int level = cab::SettingsStore::GetInt(SavedKeys::XPManager_CurrentLevel, 0);
+        t->text = "Crew level up! You are now level " + std::to_string(level);
+    }
 }
 
 void Game_Reward::SetData() {
@@ -54,8 +83,9 @@ void Game_Reward::DisplayExp() {
     int levelUp = cab::SettingsStore::GetInt(SavedKeys::XPManager_LevelUpXP, 0);
     int level = cab::SettingsStore::GetInt(SavedKeys::XPManager_CurrentLevel, 0);
     int xp = cab::SettingsStore::GetInt(SavedKeys::XPManager_CurrentXP, 0);
-    Show(MaxLevelCap, levelUp);
-    Show(GOMaxLevelCap, levelUp);
+    // The level comes when the points pass LevelUpXP: the next level needs one more than that.
+    Show(MaxLevelCap, levelUp + 1);
+    Show(GOMaxLevelCap, levelUp + 1);
     Show(ExpLevel, level);
     Show(GOExpLevel, level);
     Show(ExpAmount, xp);
@@ -74,6 +104,13 @@ void Game_Reward::Reflect(cab::TypeBuilder<Game_Reward>& t) {
     t.Field("GameOverRewardCount", &Game_Reward::GameOverRewardCount);
     t.Field("RewardMaxAmount", &Game_Reward::RewardMaxAmount);
     t.Field("RewardMinAmount", &Game_Reward::RewardMinAmount);
+    t.Field("FlightCoins", &Game_Reward::FlightCoins);
+    t.Field("FlightFastServes", &Game_Reward::FlightFastServes);
+    t.Field("FlightSlowServes", &Game_Reward::FlightSlowServes);
+    t.Field("FlightLevelUps", &Game_Reward::FlightLevelUps);
+    t.Field("GOFlightCoins", &Game_Reward::GOFlightCoins);
+    t.Field("GOCoinsWhy", &Game_Reward::GOCoinsWhy);
+    t.Field("GOLevelUp", &Game_Reward::GOLevelUp);
     t.Method("GiveReward", &Game_Reward::GiveReward);
     t.Method("IncreaseExp", &Game_Reward::IncreaseExp);
     t.Method("SetData", &Game_Reward::SetData);

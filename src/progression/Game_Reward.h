@@ -22,6 +22,15 @@ public:
     int RewardMaxAmount = 0;
     int RewardMinAmount = 0;
     static inline cab::Ref<Game_Reward> instance;
+    // What this flight earned, for the result panel: coins paid, serves paid the larger amount
+    // and the smaller one, crew levels gained. Counted from the scene's start.
+    int FlightCoins = 0;
+    int FlightFastServes = 0;
+    int FlightSlowServes = 0;
+    int FlightLevelUps = 0;
+    cab::Ref<cab::Text> GOFlightCoins;   // "+N coins this flight"
+    cab::Ref<cab::Text> GOCoinsWhy;      // how the coins came: fast and slow serves
+    cab::Ref<cab::Text> GOLevelUp;       // shown (its object) once the crew levelled up this flight
 
     void Awake() override;
     void Start() override;
@@ -30,6 +39,8 @@ public:
     void IncreaseExp();
     void SetData();
     void DisplayExp();
+    // Writes this flight's earnings into the result panel's labels.
+    void DisplayFlightEarnings();
 
     static constexpr float kMaxRewardAbove = 25.0f;
 

@@ -12,6 +12,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/services/Services.h"
+#include "platform/ui/Text.h"
 #include "progression/PanelActions.h"
 #include "progression/SaveStatusNotice.h"
 #include "progression/SmoothFollow.h"
@@ -130,9 +131,30 @@ void LevelManager::UnlockNextLevel() {
 void LevelManager::AskForRating() {
     int before = ConstantClass::RateUsCount;
     ConstantClass::RateUsCount += 1;
-    if (before == 1 && cab::SettingsStore::GetInt(SavedKeys::RateUs, 0) != 1)
-        PanelActions::SetActive(RateUsPanel, true);
+    // The prompt never covers the result: it comes as a step of its own once the player has seen it.
+    if (before == 1 && cab::SettingsStore::GetInt(SavedKeys::RateUs, 0) != 1) {
+        ratingDue_ = true;
+        resultShownFor_ = 0;
+    }
 }
+
+void LevelManager::Update() {
+    if (!ratingDue_) return;
+    cab::SceneObject* result = LevelCompletePanel.Get();
+    if (!result || !result->activeInHierarchy()) return;
+    resultShownFor_ += cab::Time::unscaledDeltaTime;
+    if (resultShownFor_ < kResultBeforeRating) return;
+    ratingDue_ = false;
+    result->SetActive(false);
+    PanelActions::SetActive(RateUsPanel, true);
+}
+
+namespace {
+// After the rating step the result panel comes back, with its buttons.
+void BackToTheResult(const cab::Ref<cab::SceneObject>& result) {
+    if (ConstantClass::isLevelCompleted) PanelActions::SetActive(result, true);
+}
+}  // namespace
 
 void LevelManager::LevelFailFunc() {
     LogLevelEvent("_Failed");
@@ -240,6 +262,7 @@ void LevelManager::RateUsYes() {
     else
         cab::Debug::LogError("LevelManager: the store page " + address + " could not be opened");
     PanelActions::SetActive(RateUsPanel, false);
+    BackToTheResult(LevelCompletePanel);
 }
 
 void LevelManager::RateUsClose() {
@@ -247,6 +270,7 @@ void LevelManager::RateUsClose() {
     PanelActions::SetActive(RateUsPanel, false);
     ConstantClass::RateUsCount = 0;
     cab::SettingsStore::SetInt(SavedKeys::RateUs, 0);
+    BackToTheResult(LevelCompletePanel);
 }
 
 void LevelManager::OpenPanel(cab::SceneObject* Panel) {
@@ -300,6 +324,8 @@ void LevelManager::Camera() {
             val = 0;
             break;
     }
+    if (cab::Text* label = CameraViewLabel.Get(); label && val < static_cast<int>(CameraViewNames.size()))
+        label->text = CameraViewNames[val];
 }
 
 void LevelManager::DisableControls() {
@@ -334,6 +360,8 @@ void LevelManager::Reflect(cab::TypeBuilder<LevelManager>& t) {
     t.Field("CurrentSelectdMusic", &LevelManager::CurrentSelectdMusic);
     t.Field("stars", &LevelManager::stars);
     t.Field("val", &LevelManager::val);
+    t.Field("CameraViewLabel", &LevelManager::CameraViewLabel);
+    t.Field("CameraViewNames", &LevelManager::CameraViewNames);
     t.Method("LevelCompleteFunc", &LevelManager::LevelCompleteFunc);
     t.Method("LevelFailFunc", &LevelManager::LevelFailFunc);
     t.Method("GameOverWait", &LevelManager::GameOverWait);

@@ -10,6 +10,7 @@
 namespace cab {
 class SceneObject;
 class AudioSource;
+class Text;
 }  // namespace cab
 
 class LevelManager : public cab::Component {
@@ -35,8 +36,13 @@ public:
     int CurrentSelectdMusic = -1;
     int stars = 0;
     int val = 0;
+    // The camera button's caption names the view it shows: entry `val` after each press.
+    cab::Ref<cab::Text> CameraViewLabel;
+    std::vector<std::string> CameraViewNames;
 
     void Start() override;
+    // Brings the rating prompt as its own step, a moment after the completion panel.
+    void Update() override;
 
     // Result steps.
     void LevelCompleteFunc();
@@ -70,7 +76,12 @@ public:
 
     CAB_COMPONENT(LevelManager, cab::Component);
 
+    // How long the completion panel stands (real seconds: time is stopped) before the rating step.
+    static constexpr float kResultBeforeRating = 2.5f;
+
 private:
+    bool ratingDue_ = false;
+    float resultShownFor_ = 0;
     void UnlockNextLevel();
     void AskForRating();
     void SetMuted(bool muted);

@@ -1,11 +1,13 @@
 #include "service/AttendantMover.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/Debug.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 
@@ -21,8 +23,20 @@ void AttendantMover::Start() {
         cab::Debug::LogError("AttendantMover on " + name + ": minBounds lies beyond maxBounds");
 }
 
+cab::Vector2 AttendantMover::ViewRelative(float horizontal, float vertical, cab::Vector3 cameraForward) {
+    cab::Vector2 ahead(cameraForward.x, cameraForward.z);
+    const float length = std::sqrt(ahead.x * ahead.x + ahead.y * ahead.y);
+    ahead = length > 0.1f ? ahead / length : cab::Vector2(0, 1);
+    const cab::Vector2 right(ahead.y, -ahead.x);
+    return right * horizontal + ahead * vertical;
+}
+
 void AttendantMover::Update() {
-    Step(cab::Input::GetAxis("Horizontal"), cab::Input::GetAxis("Vertical"), cab::Time::deltaTime);
+    const float h = cab::Input::GetAxis("Horizontal"), v = cab::Input::GetAxis("Vertical");
+    cab::Camera* camera = cab::Camera::main();
+    const cab::Vector2 move =
+        camera ? ViewRelative(h, v, camera->transform().forward()) : cab::Vector2(h, v);
+    Step(move.x, move.y, cab::Time::deltaTime);
 }
 
 void AttendantMover::Step(float horizontal, float vertical, float dt) {

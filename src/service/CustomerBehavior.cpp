@@ -297,6 +297,8 @@ void CustomerBehavior::NewFunc() {
     // After the list has moved on, so that the objectives see whether this was the level's last order.
     if (ObjectiveManager* objectives = ObjectiveManager::instance.Get()) objectives->CheckObjectiveStatus();
     OrderGeneratedFunc(3);
+    // The served passenger's words go at once, so they never stand among the bubbles still waiting.
+    SetActive(BubblePopUp, false);
     Invoke("Off_Bubble", 1.0f);
 }
 

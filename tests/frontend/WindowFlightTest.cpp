@@ -146,12 +146,13 @@ double HudShare(const std::vector<SceneObject*>& roots) {
 
 class WindowFlightTest : public ::testing::Test {
 protected:
+    virtual int LevelIndex() const { return 0; }
     void SetUp() override {
         if (!frontend::Window::DisplayAvailable()) GTEST_SKIP() << "no display (run under xvfb-run)";
         if (!fs::exists(app::DefaultContentDir() / "scenes" / "GamePlay.json"))
             GTEST_SKIP() << "the content has no GamePlay scene";
         ConstantClass::ResetToInitial();
-        ConstantClass::LevelNumber = 0;
+        ConstantClass::LevelNumber = LevelIndex();
         Time::timeScale = 1;
         Random::Seed(7);
         app::HostOptions ho;
@@ -619,6 +620,61 @@ TEST_F(WindowFlightTest, TheHudScalesWithTheWindow) {
                                    << size.x << " x " << size.y;
             }
     }
+}
+
+// A flight of level 2 (the third), played by keys and clicks: the briefing, a marked serve spot, a
+// crowded cabin whose bubbles all stay readable, the completion panel with what the flight earned,
+// the rating step and the HUD at 640 x 480.
+class WindowFlightLevel2Test : public WindowFlightTest {
+protected:
+    int LevelIndex() const override { return 2; }
+};
+
+TEST_F(WindowFlightLevel2Test, FlightPlayedByKeysAndClicksShowsWhatAPlayerNeeds) {
+    SceneObject* serve = Find("HUD/ServeButton");
+    ASSERT_NE(serve, nullptr);
+    Ticks(30);
+    Picture("l2-1-briefing");
+    Key("Space", true);
+    Tick();
+    Key("Space", false);
+    ASSERT_FALSE(Shown(Find("Overlay/ObjectivePanel"))) << "a key did not start the service";
+    LevelManager* lm = LevelManager::instance.Get();
+    ASSERT_NE(lm, nullptr);
+    bool servedShot = false, crowdShot = false;
+    for (int guard = 0; guard < 60 * 400 && !Shown(lm->LevelCompletePanel.Get()); ++guard) {
+        int busy = 0;
+        for (CustomerBehavior* c : Passengers()) busy += c->CurrentStateID == 1 || c->CurrentStateID == 2;
+        if (!crowdShot && busy >= 4) {
+            Picture("l2-3-crowded");
+            crowdShot = true;
+        }
+        CustomerBehavior* next = nullptr;
+        for (CustomerBehavior* c : Passengers())
+            if (c->CurrentStateID == 1 || c->CurrentStateID == 2) next = c;
+        if (!next) {
+            Tick();
+            continue;
+        }
+        ASSERT_TRUE(WalkTo(0, RowZ(next)));
+        if (!RunUntil([&] { return next->CurrentStateID == 2; }, 30)) continue;
+        const int item = next->foodToOrder.at(next->MyCurrentOrderIndex).FoodId;
+        Request({{"cmd", "click"}, {"path", "HUD/Galley/Items/Content/ItemSlot#" + std::to_string(item)}});
+        if (RunUntil([&] { return Shown(serve) || next->CurrentStateID != 2; }, 60 * 10) && Shown(serve)) {
+            if (!servedShot) {
+                Picture("l2-2-serve-spot");
+                servedShot = true;
+            }
+            ClickThroughWindow(OnScreen(serve));
+        }
+        Tick();
+    }
+    ASSERT_TRUE(Shown(lm->LevelCompletePanel.Get())) << "the flight did not reach the completion panel";
+    Ticks(120);
+    Picture("l2-4-complete");
+    SDL_SetWindowSize(fe->window().sdl(), 640, 480);
+    Tick();
+    Picture("l2-6-hud-640");
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ TEST_F(Game_RewardTest, ExperiencePointGoesThroughTheManagerAndTheLabelsShowTheS
     m->SetActive(true);
     Start();
     EXPECT_EQ(reward->ExpLevel->text, "4") << "shown before the first frame";
-    EXPECT_EQ(reward->MaxLevelCap->text, "2");
+    EXPECT_EQ(reward->MaxLevelCap->text, "3") << "the level comes when the points pass 2";
 
     reward->IncreaseExp();
     EXPECT_EQ(reward->ExpAmount->text, "2");
@@ -82,8 +82,24 @@ TEST_F(Game_RewardTest, ExperiencePointGoesThroughTheManagerAndTheLabelsShowTheS
     EXPECT_EQ(reward->ExpLevel->text, "5");
     EXPECT_EQ(reward->GOExpLevel->text, "5");
     EXPECT_EQ(reward->ExpAmount->text, "1");
-    EXPECT_EQ(reward->GOMaxLevelCap->text, "7");
+    EXPECT_EQ(reward->GOMaxLevelCap->text, "8");
     EXPECT_EQ(reward->LevelExp, 20) << "each level-up adds 10";
+    EXPECT_EQ(reward->FlightLevelUps, 1) << "the result panel announces it";
+}
+
+// The result panel shows what the flight earned and why some serves paid less.
+TEST_F(Game_RewardTest, TheFlightsEarningsAndTheirReasonAreShown) {
+    reward->GOFlightCoins = Object("FlightCoins")->AddComponent<cab::Text>();
+    reward->GOCoinsWhy = Object("Why")->AddComponent<cab::Text>();
+    cab::SettingsStore::SetInt(SavedKeys::Coins, 500);
+    Start();
+    reward->GiveReward(30);
+    reward->GiveReward(25);
+    reward->GiveReward(40);
+    EXPECT_EQ(reward->FlightCoins, 2 * reward->RewardMaxAmount + reward->RewardMinAmount);
+    EXPECT_EQ(reward->GOFlightCoins->text, "+" + std::to_string(reward->FlightCoins) + " coins this flight");
+    EXPECT_EQ(reward->GOCoinsWhy->text, "2 quick serves x " + std::to_string(reward->RewardMaxAmount) + ", 1 late x " +
+                                            std::to_string(reward->RewardMinAmount) + " (25 s or less left)");
 }
 
 TEST_F(Game_RewardTest, ServeWithoutAnExperienceManagerKeepsTheCoinsAndSaysSo) {

@@ -237,13 +237,30 @@ TEST_F(LevelManagerTest, CompletionAndFailureStopTimeAndShowTheirPanels) {
     EXPECT_TRUE(flow->LevelFailPanel->activeSelf());
 }
 
-TEST_F(LevelManagerTest, RatingPromptComesWithTheSecondCompletion) {
+// The rating prompt comes with the second completion, as a step of its own: the result panel
+// first, then (its buttons out of the way) the prompt, then the result again.
+TEST_F(LevelManagerTest, RatingPromptComesWithTheSecondCompletionAsItsOwnStep) {
     Begin();
+    const int step = int(LevelManager::kResultBeforeRating * 60) + 2;
+    // A completion, the result shown for a while: whether the prompt came, and never over the result.
+    auto prompted = [&] {
+        Complete();
+        EXPECT_FALSE(flow->RateUsPanel->activeSelf()) << "the prompt covers the result";
+        world.Tick(step);
+        const bool shown = flow->RateUsPanel->activeSelf();
+        if (shown) {
+            EXPECT_FALSE(flow->LevelCompletePanel->activeSelf()) << "the prompt is drawn over the result";
+        }
+        return shown;
+    };
     std::vector<bool> shown;
     for (int i = 0; i < 3; ++i) {
-        Complete();
-        shown.push_back(flow->RateUsPanel->activeSelf());
-        flow->RateUsPanel->SetActive(false);
+        shown.push_back(prompted());
+        if (shown.back()) {
+            flow->RateUsYes();  // the store page may not open here; the prompt goes either way
+            EXPECT_TRUE(flow->LevelCompletePanel->activeSelf()) << "the result comes back after the prompt";
+            cab::SettingsStore::SetInt(SavedKeys::RateUs, 0);
+        }
     }
     EXPECT_EQ(shown, (std::vector<bool>{false, true, false}));
 
@@ -251,17 +268,15 @@ TEST_F(LevelManagerTest, RatingPromptComesWithTheSecondCompletion) {
     flow->RateUsClose();
     EXPECT_EQ(ConstantClass::RateUsCount, 0);
     EXPECT_EQ(cab::SettingsStore::GetInt(SavedKeys::RateUs, -1), 0);
-    Complete();
-    EXPECT_FALSE(flow->RateUsPanel->activeSelf());
-    Complete();
-    EXPECT_TRUE(flow->RateUsPanel->activeSelf());
+    EXPECT_FALSE(prompted());
+    EXPECT_TRUE(prompted());
+    flow->RateUsClose();
+    EXPECT_TRUE(flow->LevelCompletePanel->activeSelf());
 
     // A player who rated is not asked again.
     ConstantClass::RateUsCount = 1;
-    flow->RateUsPanel->SetActive(false);
     cab::SettingsStore::SetInt(SavedKeys::RateUs, 1);
-    Complete();
-    EXPECT_FALSE(flow->RateUsPanel->activeSelf());
+    EXPECT_FALSE(prompted());
 }
 
 TEST_F(LevelManagerTest, RatingOpensTheStorePageFromTheSettingsAndCountsOnlyWhenItOpened) {

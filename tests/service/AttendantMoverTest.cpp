@@ -65,5 +65,28 @@ TEST_F(Walking, AnAttendantTheTriggersCannotSeeIsReported) {
     EXPECT_TRUE(log.Find(cab::LogLevel::Warning, "AttendantMover on Attendant").empty());
 }
 
+// "Up" walks away from the viewer and "right" to the screen's right, whichever way the camera looks:
+// a camera turned round (looking back along the aisle) turns the walk round with it.
+TEST_F(Walking, TheAxesWalkAsTheCameraSeesThem) {
+    struct Case {
+        cab::Vector3 forward;
+        float h, v;
+        cab::Vector2 walk;
+    };
+    const Case cases[] = {
+        {{0, 0, 1}, 0, 1, {0, 1}},           // along the aisle: up is +z
+        {{0, 0, 1}, 1, 0, {1, 0}},           // and right is +x
+        {{0, -0.3f, -1}, 0, 1, {0, -1}},     // looking back: up walks towards the galley
+        {{0, 0, -1}, 1, 0, {-1, 0}},         // and right is -x
+        {{1, 0, 0}, 0, 1, {1, 0}},           // looking across
+        {{0, -1, 0}, 0, 1, {0, 1}},          // straight down: no heading, along the aisle
+    };
+    for (const Case& c : cases) {
+        const cab::Vector2 w = AttendantMover::ViewRelative(c.h, c.v, c.forward);
+        EXPECT_NEAR(w.x, c.walk.x, 1e-4f) << c.forward.x << "," << c.forward.y << "," << c.forward.z;
+        EXPECT_NEAR(w.y, c.walk.y, 1e-4f) << c.forward.x << "," << c.forward.y << "," << c.forward.z;
+    }
+}
+
 }  // namespace
 }  // namespace servicetest
