@@ -13,10 +13,11 @@ SERVE_BUTTON = "HUD/ServeButton"
 TRAY_SIZE = 4
 # The serve trigger covers its own half of the aisle up to the middle and the whole row's depth: the
 # attendant is offered the serve anywhere beside the row, also when she stops in the middle. While
-# it is armed a ring on the aisle floor marks it.
+# it is armed a halo over the passenger's seat marks whom she is to serve.
 SERVE_X = 0.18
 SERVE_WIDTH = 0.36
 SERVE_DEPTH = 0.85
+SERVE_MARK_Y = 1.36  # the mark's height: a halo round the waiting passenger's head
 STATES = ["Idle", "Calling", "Ordered", "Served", "Expired"]
 
 # What the attendant's tray shows for each catalogue item (by ID): a generated model, or a
@@ -103,8 +104,8 @@ def passenger_prefab():
         comp("BoxCollider", isTrigger=True, size=[SERVE_WIDTH, 2.0, SERVE_DEPTH]),
         comp("ActionTrigger", triggerType="OrderReceived", OnExit=[call(SERVE_BUTTON, "SetActive", arg=False)]),
         comp("AudioSource", clip="Sounds/Thanks", playOnAwake=False, volume=0.8),
-    ], [obj("ServeRing", [renderer("builtin:cylinder", [0.16, 0.85, 0.9, 0.55])], pos=(0, -0.985, 0),
-            scale=(0.42, 0.01, 0.62))], pos=(SERVE_X, 1, 0), active=False)
+    ], [obj("ServeMark", [renderer("builtin:cylinder", [0.16, 0.85, 0.9, 0.5])], pos=(0, round(SERVE_MARK_Y - 1, 3), 0),
+            scale=(0.5, 0.02, 0.5))], pos=(SERVE_X, 1, 0), active=False)
     return obj("Seat", children=[passenger, order_trigger, serve_trigger])
 
 
@@ -122,7 +123,9 @@ def passenger_variants():
         for column in range(3):
             variants[variant_name(side, column)] = {"prefab": "Passenger", "overrides": {"children": {
                 "Passenger": {"transform": {"localPosition": [lv.seat_x(side, column), 0, 0]}},
-                "ServeTrigger": {"transform": {"localPosition": [round(SERVE_X * side, 3), 1, 0]}}}}}
+                "ServeTrigger": {"transform": {"localPosition": [round(SERVE_X * side, 3), 1, 0]},
+                                 "children": {"ServeMark": {"transform": {"localPosition": [
+                                     round(lv.seat_x(side, column) - SERVE_X * side, 3), round(SERVE_MARK_Y - 1, 3), 0]}}}}}}}
     return variants
 
 
@@ -555,9 +558,9 @@ def title(s, y, color=GOLD, size=34):
 def reward_rows(y):
     """What the flight earned (coins, how they came, a crew level-up), then the crew's standing."""
     return [
-        ui("CoinIcon", (0.5, 1), pos=(-170, y - 4), size=(30, 30), pivot=(0.5, 1),
+        ui("CoinIcon", (0.5, 1), pos=(-182, y - 4), size=(30, 30), pivot=(0.5, 1),
            components=[image(WHITE, "Sprites/UI/Coin", raycast=False)]),
-        label("FlightCoins", "+0 coins this flight", (0.5, 1), pos=(20, y), size=(350, 38), size_pt=28, color=GOLD,
+        label("FlightCoins", "+0 coins this flight", (0.5, 1), pos=(30, y), size=(350, 38), size_pt=28, color=GOLD,
               align="MiddleLeft", bold=True, pivot=(0.5, 1)),
         label("CoinsWhy", "", (0.5, 1), pos=(0, y - 40), size=(520, 22), size_pt=15, color=MUTED, pivot=(0.5, 1)),
         label("LevelUp", "", (0.5, 1), pos=(0, y - 64), size=(520, 26), size_pt=19, color=GREEN, bold=True,

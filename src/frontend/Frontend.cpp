@@ -506,6 +506,10 @@ bool Frontend::SaveScreenshot(const std::string& file, std::string& error) {
 Window& Frontend::window() {
     return impl_->window;
 }
+const UiRenderer& Frontend::ui() const {
+    return *impl_->ui;
+}
+
 float Frontend::UiScale() const {
     return impl_->UiScale();
 }

@@ -27,6 +27,8 @@ class LocalAdMediation;
 
 namespace cab::frontend {
 
+class UiRenderer;
+
 struct FrontendOptions {
     WindowOptions window;
     // The ad service to show (asked every frame); empty or returning null: no ad overlay.
@@ -73,6 +75,8 @@ public:
     // The HUD's scale: window height over the 720-pixel reference.
     float UiScale() const;
     void SetStatsVisible(bool on);
+    // The HUD renderer (what its last picture drew), for checks of the window.
+    const UiRenderer& ui() const;
     // See FrontendOptions::renderScale.
     void SetRenderScale(float scale);
     float renderScale() const;

@@ -1,5 +1,7 @@
 #include "frontend/UiRenderer.h"
 
+#include "frontend/BubbleLayout.h"
+
 #include <imgui.h>
 
 #include <algorithm>
@@ -70,6 +72,8 @@ struct UiRenderer::Context {
     Camera* camera = nullptr;  // world-space canvases
     Matrix4 facing{1.0f};      // world-space canvases: turns the canvas to face the camera
     PlainFill* plainFill = nullptr;
+    Vector2 offset{0, 0};  // world-space canvases: where the bubble layout moved this one (GUI points)
+    float alpha = 1;       // and how opaque it is drawn
     bool plain = false;  // the draw list is drawing untextured
     void Plain(bool on) {
         if (on == plain || !plainFill) return;
@@ -93,6 +97,81 @@ UiRenderer::UiRenderer(GpuCache& cache, FontSource fonts)
     : cache_(cache), fonts_(std::move(fonts)), plain_(std::make_unique<PlainFill>()) {}
 
 UiRenderer::~UiRenderer() = default;
+
+namespace {
+
+// The box a world-space canvas covers on screen, in GUI points; false when it is behind the camera.
+bool CanvasBox(const Canvas& c, const Camera& camera, const GuiSpace& space, GuiBox& out) {
+    const RectTransform* rt = c.gameObject().GetComponent<RectTransform>();
+    std::array<Vector3, 4> corners;
+    if (!rt || !rt->GetWorldCorners(corners)) return false;
+    const Matrix4 facing = FacingCamera(c, camera);
+    out = {{1e9f, 1e9f}, {-1e9f, -1e9f}};
+    for (const Vector3& corner : corners) {
+        const Vector3 s = camera.WorldToScreenPoint(Vector3(facing * Vector4(corner, 1)));
+        if (s.z <= camera.nearClipPlane) return false;
+        const Vector2 g = space.ToGui({s.x, s.y});
+        out.min = glm::min(out.min, g);
+        out.max = glm::max(out.max, g);
+    }
+    return true;
+}
+
+// The HUD's panels the bubbles keep off: the drawn rectangles of the overlay canvases near their
+// roots (full-screen dims and backdrops aside).
+void CollectPanels(const SceneObject& o, int depth, const GuiSpace& space, float screenArea,
+                   std::vector<GuiBox>& out) {
+    if (!o.activeInHierarchy() || depth > 3) return;
+    if (depth > 0) {
+        const Image* img = o.GetComponent<Image>();
+        const RectTransform* rt = o.GetComponent<RectTransform>();
+        std::array<Vector3, 4> corners;
+        if (img && img->IsEnabled() && img->color.a > 0.3f && rt && rt->GetWorldCorners(corners)) {
+            GuiBox box{{1e9f, 1e9f}, {-1e9f, -1e9f}};
+            for (const Vector3& p : corners) {
+                const Vector2 g = space.ToGui({p.x, p.y});
+                box.min = glm::min(box.min, g);
+                box.max = glm::max(box.max, g);
+            }
+            const Vector2 size = box.Size();
+            if (size.x > 0 && size.y > 0 && size.x * size.y < 0.35f * screenArea) out.push_back(box);
+        }
+    }
+    for (const Transform* t : o.transform().children()) CollectPanels(t->gameObject(), depth + 1, space, screenArea, out);
+}
+
+}  // namespace
+
+template <class EventCamera>
+std::vector<BubblePlace> UiRenderer::PlaceBubbles(const std::vector<std::pair<float, Canvas*>>& farFirst,
+                                                  const std::vector<Canvas*>& overlays, const GuiSpace& space,
+                                                  EventCamera&& eventCamera) {
+    std::vector<BubblePlace> places(farFirst.size());
+    lastBubbles_.clear();
+    if (farFirst.empty()) return places;
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    constexpr float kMargin = 6;
+    const GuiBox safe{{kMargin, kMargin}, {display.x - kMargin, display.y - kMargin}};
+    std::vector<GuiBox> panels;
+    for (Canvas* c : overlays) CollectPanels(c->gameObject(), 0, space, display.x * display.y, panels);
+    std::vector<GuiBox> boxes;
+    std::vector<size_t> which;  // nearest first
+    for (size_t k = farFirst.size(); k-- > 0;) {
+        GuiBox box;
+        Camera* cam = eventCamera(*farFirst[k].second);
+        if (cam && CanvasBox(*farFirst[k].second, *cam, space, box) && box.Overlaps(safe)) {
+            boxes.push_back(box);
+            which.push_back(k);
+        }
+    }
+    const std::vector<BubblePlace> placed = BubbleLayout::Place(boxes, safe, panels);
+    lastBubbles_.clear();
+    for (size_t i = 0; i < which.size(); ++i) {
+        places[which[i]] = placed[i];
+        lastBubbles_.push_back({farFirst[which[i]].second, boxes[i].Moved(placed[i].offset), placed[i].alpha});
+    }
+    return places;
+}
 
 void UiRenderer::Draw(const World& world, ImDrawList* dl, const GuiSpace& space,
                       const UiPointerState& pointer, std::vector<UiHit>& hits) {
@@ -135,12 +214,18 @@ void UiRenderer::Draw(const World& world, ImDrawList* dl, const GuiSpace& space,
     ctx.plainFill = plain_.get();
     const ImVec2 displaySize = ImGui::GetIO().DisplaySize;
     const Vector2 fullMin(0, 0), fullMax(displaySize.x, displaySize.y);
-    for (auto& [d, c] : byDistance) {
+    const std::vector<BubblePlace> places = PlaceBubbles(byDistance, overlays, space, eventCamera);
+    for (size_t i = 0; i < byDistance.size(); ++i) {
+        Canvas* c = byDistance[i].second;
         ctx.canvas = c;
         ctx.camera = eventCamera(*c);
         ctx.facing = FacingCamera(*c, *ctx.camera);
+        ctx.offset = places[i].offset;
+        ctx.alpha = places[i].alpha;
         DrawObject(ctx, c->gameObject(), fullMin, fullMax);
     }
+    ctx.offset = {0, 0};
+    ctx.alpha = 1;
     for (Canvas* c : overlays) {
         ctx.canvas = c;
         ctx.camera = nullptr;
@@ -165,7 +250,7 @@ void UiRenderer::DrawObject(Context& ctx, SceneObject& o, Vector2 clipMin, Vecto
                     s = ctx.camera->WorldToScreenPoint(Vector3(ctx.facing * Vector4(corners[i], 1)));
                     if (s.z <= ctx.camera->nearClipPlane) placed = false;  // behind the camera
                 }
-                quad[i] = ctx.space.ToGui({s.x, s.y});
+                quad[i] = ctx.space.ToGui({s.x, s.y}) + ctx.offset;
             }
             Rect local = rt->rect();
             float h = glm::length(quad[1] - quad[0]), w = glm::length(quad[3] - quad[0]);
@@ -186,6 +271,7 @@ void UiRenderer::DrawObject(Context& ctx, SceneObject& o, Vector2 clipMin, Vecto
             if (cls.IsA(ClassOf<Image>())) {
                 const auto& img = static_cast<const Image&>(*comp);
                 Color col = Mul(img.color, tint);
+                col.a *= ctx.alpha;
                 // Plain rectangles are drawn untextured (PlainFill); they still carry the font
                 // atlas's white pixel, so that they look the same where that program is missing.
                 ImTextureID tex = ImGui::GetIO().Fonts->TexID;
@@ -233,6 +319,7 @@ void UiRenderer::DrawObject(Context& ctx, SceneObject& o, Vector2 clipMin, Vecto
                 const auto& txt = static_cast<const Text&>(*comp);
                 TextStyle base;
                 base.color = txt.color;
+                base.color.a *= ctx.alpha;
                 base.size = (txt.fontSize > 0 ? float(txt.fontSize) : 14.0f) * pxPerUnit;
                 base.bold = txt.fontStyle == FontStyle::Bold || txt.fontStyle == FontStyle::BoldAndItalic;
                 base.italic = txt.fontStyle == FontStyle::Italic || txt.fontStyle == FontStyle::BoldAndItalic;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/BubbleLayout.h"
 #include "platform/core/MathTypes.h"
 #include "platform/core/Ref.h"
 #include "platform/engine/World.h"
@@ -80,14 +81,28 @@ public:
     void Draw(const World& world, ImDrawList* drawList, const GuiSpace& space, const UiPointerState& pointer,
               std::vector<UiHit>& hits);
 
+    // The bubbles of the last picture where they were drawn (GUI points), with their opacity.
+    struct DrawnBubble {
+        const Canvas* canvas;
+        GuiBox box;
+        float alpha;
+    };
+    const std::vector<DrawnBubble>& LastBubbles() const { return lastBubbles_; }
+
 private:
     struct Context;
     void DrawObject(Context& ctx, SceneObject& o, Vector2 clipMin, Vector2 clipMax);
+    // Where each world-space canvas (farthest first) is drawn: kept readable by BubbleLayout.
+    template <class EventCamera>
+    std::vector<BubblePlace> PlaceBubbles(const std::vector<std::pair<float, Canvas*>>& farFirst,
+                                          const std::vector<Canvas*>& overlays, const GuiSpace& space,
+                                          EventCamera&& eventCamera);
     void DrawFocusRing(Context& ctx, const std::array<Vector2, 4>& quad, Vector2 clipMin, Vector2 clipMax);
 
     GpuCache& cache_;
     FontSource fonts_;
     std::unique_ptr<PlainFill> plain_;
+    std::vector<DrawnBubble> lastBubbles_;
 };
 
 }  // namespace cab::frontend

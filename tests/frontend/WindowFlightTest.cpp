@@ -37,6 +37,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "progression/Game_Reward.h"
 #include "progression/LevelManager.h"
 #include "progression/ObjectiveManager.h"
 #include "progression/StarsAnimation.h"
@@ -633,22 +634,53 @@ protected:
 TEST_F(WindowFlightLevel2Test, FlightPlayedByKeysAndClicksShowsWhatAPlayerNeeds) {
     SceneObject* serve = Find("HUD/ServeButton");
     ASSERT_NE(serve, nullptr);
+    ConstantClass::RateUsCount = 1;  // as after a first completion in this run: this one asks for a rating
     Ticks(30);
-    Picture("l2-1-briefing");
+    // The briefing: in the middle, this flight's news, the clock running behind it.
+    {
+        Picture("l2-1-briefing");
+        PixelRect card = OnScreen(Find("Overlay/ObjectivePanel/Card"));
+        EXPECT_NEAR((card.x0 + card.x1) / 2, Screen::width / 2, 4) << "the briefing is off-centre";
+        const std::string news = Find("Overlay/ObjectivePanel/Card/Objective")->GetComponent<Text>()->text;
+        EXPECT_NE(news.find("Cookies"), std::string::npos) << "the briefing does not say what is new: " << news;
+        Text* clock = Find("HUD/Clock/Time")->GetComponent<Text>();
+        const std::string before = clock->text;
+        Ticks(60);
+        EXPECT_NE(clock->text, before) << "the flight clock does not tick behind the briefing";
+    }
     Key("Space", true);
     Tick();
     Key("Space", false);
     ASSERT_FALSE(Shown(Find("Overlay/ObjectivePanel"))) << "a key did not start the service";
-    LevelManager* lm = LevelManager::instance.Get();
-    ASSERT_NE(lm, nullptr);
-    bool servedShot = false, crowdShot = false;
-    for (int guard = 0; guard < 60 * 400 && !Shown(lm->LevelCompletePanel.Get()); ++guard) {
+
+    // A crowded cabin: several calls at once, every bubble and bell on the screen and clear of the others.
+    ASSERT_TRUE(RunUntil([&] {
         int busy = 0;
         for (CustomerBehavior* c : Passengers()) busy += c->CurrentStateID == 1 || c->CurrentStateID == 2;
-        if (!crowdShot && busy >= 4) {
-            Picture("l2-3-crowded");
-            crowdShot = true;
+        return busy >= 3;
+    }, 60 * 60)) << "the cabin never got busy";
+    {
+        Picture("l2-3-crowded");
+        const auto& bubbles = fe->ui().LastBubbles();
+        int readable = 0;
+        for (size_t a = 0; a < bubbles.size(); ++a) {
+            if (bubbles[a].alpha < 1) continue;
+            ++readable;
+            const frontend::GuiBox& box = bubbles[a].box;
+            EXPECT_TRUE(box.Inside({{0, 0}, {float(Screen::width), float(Screen::height)}})) << "bubble " << a << " is clipped";
+            for (size_t b = a + 1; b < bubbles.size(); ++b)
+                if (bubbles[b].alpha >= 1) {
+                    EXPECT_FALSE(box.Overlaps(bubbles[b].box)) << "bubbles " << a << " and " << b << " overlap";
+                }
         }
+        EXPECT_GE(readable, 3) << "fewer than three bubbles readable in a busy cabin";
+    }
+
+    // Every call answered by keys and clicks; the first serve spot is pictured with its mark.
+    LevelManager* lm = LevelManager::instance.Get();
+    ASSERT_NE(lm, nullptr);
+    bool servedShot = false;
+    for (int guard = 0; guard < 60 * 400 && !Shown(lm->LevelCompletePanel.Get()); ++guard) {
         CustomerBehavior* next = nullptr;
         for (CustomerBehavior* c : Passengers())
             if (c->CurrentStateID == 1 || c->CurrentStateID == 2) next = c;
@@ -662,7 +694,14 @@ TEST_F(WindowFlightLevel2Test, FlightPlayedByKeysAndClicksShowsWhatAPlayerNeeds)
         Request({{"cmd", "click"}, {"path", "HUD/Galley/Items/Content/ItemSlot#" + std::to_string(item)}});
         if (RunUntil([&] { return Shown(serve) || next->CurrentStateID != 2; }, 60 * 10) && Shown(serve)) {
             if (!servedShot) {
-                Picture("l2-2-serve-spot");
+                auto img = Picture("l2-2-serve-spot");
+                SceneObject* mark = next->OrderReceivedTrigger.Get()->transform().Find("ServeMark")
+                                        ? &next->OrderReceivedTrigger.Get()->transform().Find("ServeMark")->gameObject()
+                                        : nullptr;
+                ASSERT_TRUE(Shown(mark)) << "the seat being served is not marked";
+                const Vector3 at = Camera::main()->WorldToScreenPoint(mark->transform().position());
+                EXPECT_TRUE(at.z > 0 && at.x > 0 && at.x < Screen::width && at.y > 0 && at.y < Screen::height)
+                    << "the serve mark is out of view";
                 servedShot = true;
             }
             ClickThroughWindow(OnScreen(serve));
@@ -670,8 +709,28 @@ TEST_F(WindowFlightLevel2Test, FlightPlayedByKeysAndClicksShowsWhatAPlayerNeeds)
         Tick();
     }
     ASSERT_TRUE(Shown(lm->LevelCompletePanel.Get())) << "the flight did not reach the completion panel";
-    Ticks(120);
-    Picture("l2-4-complete");
+    EXPECT_TRUE(servedShot);
+    EXPECT_TRUE(cameraFault.empty()) << cameraFault;
+    Ticks(30);
+    {
+        Picture("l2-4-complete");
+        const std::string earned = Find("Overlay/PanelParent/LevelCompletePanel/Card/FlightCoins")->GetComponent<Text>()->text;
+        auto* reward = Find("Managers/Rewards")->GetComponent<Game_Reward>();
+        EXPECT_EQ(earned, "+" + std::to_string(reward->FlightCoins) + " coins this flight");
+        EXPECT_GT(reward->FlightCoins, 0);
+        EXPECT_FALSE(Find("Overlay/PanelParent/LevelCompletePanel/Card/CoinsWhy")->GetComponent<Text>()->text.empty());
+        EXPECT_FALSE(Shown(lm->RateUsPanel.Get())) << "the rating prompt covers the result";
+    }
+    Ticks(int(LevelManager::kResultBeforeRating * 60) + 10);
+    ASSERT_TRUE(Shown(lm->RateUsPanel.Get())) << "no rating step after the second completion";
+    {
+        Picture("l2-5-rating");
+        EXPECT_FALSE(Shown(lm->LevelCompletePanel.Get())) << "the rating prompt is drawn over the result";
+        ClickThroughWindow(OnScreen(Find("Overlay/PanelParent/RateUsPanel/Later")));
+        Tick();
+        EXPECT_TRUE(Shown(lm->LevelCompletePanel.Get())) << "the result does not come back after the rating";
+    }
+    // The HUD of the flight at 640 x 480.
     SDL_SetWindowSize(fe->window().sdl(), 640, 480);
     Tick();
     Picture("l2-6-hud-640");

@@ -1,0 +1,51 @@
+// The bubbles' places on screen: inside the safe area, off the HUD's panels, clear of each other.
+#include "frontend/BubbleLayout.h"
+
+#include <gtest/gtest.h>
+
+namespace cab::frontend {
+namespace {
+
+const GuiBox kScreen{{0, 0}, {1280, 720}};
+
+TEST(BubbleLayoutTest, ABubbleAtTheEdgeIsBroughtInsideTheSafeArea) {
+    const GuiBox bubble{{-60, 300}, {140, 380}};
+    auto places = BubbleLayout::Place({bubble}, kScreen, {});
+    ASSERT_EQ(places.size(), 1u);
+    EXPECT_TRUE(bubble.Moved(places[0].offset).Inside(kScreen));
+    EXPECT_FLOAT_EQ(places[0].offset.x, 60);
+    EXPECT_FLOAT_EQ(places[0].offset.y, 0);
+    EXPECT_FLOAT_EQ(places[0].alpha, 1);
+}
+
+TEST(BubbleLayoutTest, OverlappingBubblesStackAndKeepOffThePanels) {
+    const GuiBox galley{{260, 600}, {1020, 720}};
+    const std::vector<GuiBox> bubbles = {{{400, 300}, {600, 380}},   // nearest
+                                         {{450, 320}, {650, 400}},   // behind it, overlapping
+                                         {{500, 560}, {700, 640}}};  // under the galley panel
+    auto places = BubbleLayout::Place(bubbles, kScreen, {galley});
+    ASSERT_EQ(places.size(), 3u);
+    std::vector<GuiBox> placed;
+    for (size_t i = 0; i < bubbles.size(); ++i) {
+        EXPECT_FLOAT_EQ(places[i].alpha, 1) << i;
+        placed.push_back(bubbles[i].Moved(places[i].offset));
+        EXPECT_TRUE(placed.back().Inside(kScreen)) << i;
+        EXPECT_FALSE(placed.back().Overlaps(galley)) << i;
+    }
+    EXPECT_FLOAT_EQ(places[0].offset.x, 0) << "the nearest keeps its place";
+    EXPECT_FLOAT_EQ(places[0].offset.y, 0);
+    for (size_t i = 0; i < placed.size(); ++i)
+        for (size_t j = i + 1; j < placed.size(); ++j) EXPECT_FALSE(placed[i].Overlaps(placed[j])) << i << " " << j;
+    EXPECT_LT(places[1].offset.y, 0) << "the one behind stacks upwards";
+}
+
+TEST(BubbleLayoutTest, ABubbleWithNoFreePlaceIsFaded) {
+    const GuiBox small{{0, 0}, {220, 100}};
+    auto places = BubbleLayout::Place({{{10, 10}, {210, 90}}, {{20, 10}, {220, 90}}}, small, {});
+    ASSERT_EQ(places.size(), 2u);
+    EXPECT_FLOAT_EQ(places[0].alpha, 1);
+    EXPECT_FLOAT_EQ(places[1].alpha, BubbleLayout::kFaded);
+}
+
+}  // namespace
+}  // namespace cab::frontend
