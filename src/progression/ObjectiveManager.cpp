@@ -53,7 +53,12 @@ void ObjectiveManager::Start() {
 
 void ObjectiveManager::Update() {
     cab::SceneObject* panel = ObjectivePanel.Get();
-    if (!panel || !panel->activeSelf()) return;
+    const bool shown = panel && panel->activeSelf();
+    // Only input that comes while the briefing is up dismisses it: the click that closed a panel
+    // before it (the purser's talk) and brought it up is not one.
+    const bool wasShown = briefingSeen_;
+    briefingSeen_ = shown;
+    if (!shown || !wasShown) return;
     if (PrimaryPointerDown() || cab::Input::anyKeyDown()) DismissBriefing();
 }
 

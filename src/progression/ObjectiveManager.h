@@ -66,6 +66,7 @@ private:
     // Closes the briefing and starts the service: the tap anywhere, a key and the OK button alike.
     void DismissBriefing();
     bool everyOrderServed_ = false;
+    bool briefingSeen_ = false;  // the briefing was up in the frame before
 
 public:
 

@@ -636,6 +636,13 @@ TEST_F(WindowFlightLevel2Test, FlightPlayedByKeysAndClicksShowsWhatAPlayerNeeds)
     ASSERT_NE(serve, nullptr);
     ConstantClass::RateUsCount = 1;  // as after a first completion in this run: this one asks for a rating
     Ticks(30);
+    fe->RenderFrame(false);  // what the click finds is what the last picture drew
+    // The purser's talk before the flight, when it has one, skipped with its button.
+    if (Shown(Find("Dialogue/Panel"))) {
+        ClickThroughWindow(OnScreen(Find("Dialogue/Panel/Skip")));
+        Ticks(2);
+    }
+    ASSERT_TRUE(Shown(Find("Overlay/ObjectivePanel"))) << "no briefing";
     // The briefing: in the middle, this flight's news, the clock running behind it.
     {
         Picture("l2-1-briefing");
