@@ -146,6 +146,10 @@ FlightResult RunFlight(const FlightSpec& plan, const std::function<void(GameHost
             r.completed =
                 SettingsStore::GetInt(SavedKeys::TD, 0) == 1 && SettingsStore::HasKey(SavedKeys::TUTDone);
             r.timedOut = !r.completed;
+            // What the tutorial's serve paid, as the saved balance has it (the flight coming in
+            // reloads the balance in memory).
+            r.coins = SettingsStore::GetInt(SavedKeys::Coins, 0);
+            r.experience = xp.gained;
             r.wallSeconds =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
             Input::Reset();
