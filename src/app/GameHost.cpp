@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "app/FlightRecorder.h"
 #include "platform/core/Time.h"
 #include "platform/engine/EngineTypes.h"
 #include "platform/input/Input.h"
@@ -60,9 +61,15 @@ GameHost::GameHost(HostOptions options)
         EnsureServiceObjects();
         SaveStatusNotice::Ensure();
     });
+    if (options.recordFlights) {
+        recorder_ = std::make_unique<FlightRecorder>(*this);
+        scenes_->SetBeforeBuild([this](const Scene& s) { recorder_->BeforeBuild(s); });
+        scenes_->AddSceneLoadedListener([this](const Scene& s, LoadSceneMode) { recorder_->SceneLoaded(s); });
+    }
 }
 
 GameHost::~GameHost() {
+    recorder_.reset();
     scenes_.reset();
     world_.reset();
     services::Services::Shutdown();
@@ -72,7 +79,9 @@ GameHost::~GameHost() {
 void GameHost::Tick() {
     if (clock_) clock_->Advance(Time::kTickSeconds);
     services::Services::Instance().Pump();
+    if (recorder_) recorder_->BeforeTick();
     world_->Tick();
+    if (recorder_) recorder_->AfterTick();
     scenes_->Update();
 }
 

@@ -32,7 +32,11 @@ std::filesystem::path DefaultContentDir();
 struct HostOptions {
     std::filesystem::path contentDir;  // empty: DefaultContentDir()
     bool manualClock = false;
+    // Record every flight into a replay file in the data folder (FlightRecorder.h).
+    bool recordFlights = false;
 };
+
+class FlightRecorder;
 
 class GameHost {
 public:
@@ -51,6 +55,9 @@ public:
     // By name or build index ("" is build index 0). False with `error` set when refused.
     bool LoadScene(std::string_view nameOrIndex, std::string* error);
 
+    // Null unless flights are recorded.
+    FlightRecorder* recorder() const { return recorder_.get(); }
+
     // Null unless the host runs on a manual clock.
     ManualClock* manualClock() const { return clock_.get(); }
 
@@ -59,6 +66,7 @@ private:
     std::shared_ptr<ManualClock> clock_;
     std::unique_ptr<World> world_;
     std::unique_ptr<SceneManager> scenes_;
+    std::unique_ptr<FlightRecorder> recorder_;
 };
 
 }  // namespace cab::app

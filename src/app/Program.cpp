@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "app/AutomationServer.h"
+#include "app/FlightReplay.h"
 #include "app/GameHost.h"
 #include "app/HeadlessRunner.h"
 #include "app/SimCampaign.h"
@@ -38,6 +39,8 @@ std::string SubcommandList() {
            "  " + me + " sim ...          autopilot flights per level, summed up in a table\n"
            "  " + me + " sim-flight ...   one autopilot flight, its result as a JSON line\n"
            "  " + me + " sim --campaign   one player's flights in order (--flights N, --video-rate P)\n"
+           "  " + me + " replay FILE      plays a recorded flight back headless, checking its state hash\n"
+           "                             every second (the data folder keeps the last flights in flights/)\n"
            "\nWithout --headless the game opens its window; without a display use --headless or a virtual\n"
            "display (xvfb-run -a " + me + "). Saved progress, settings and logs live in --data-dir, else\n"
            "$CABINORA_DATA_DIR, $XDG_DATA_HOME/cabinora or ~/.local/share/cabinora.\n";
@@ -65,6 +68,7 @@ int RunProgram(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "sim") return RunSimCommand(argc, argv);
     if (argc > 1 && std::string(argv[1]) == "sim-flight") return RunSimFlightCommand(argc, argv);
     if (argc > 1 && std::string(argv[1]) == "sim-campaign-flight") return RunSimCampaignFlightCommand(argc, argv);
+    if (argc > 1 && std::string(argv[1]) == "replay") return RunReplayCommand(argc, argv);
     ProgramOptions o;
     CLI::App cli{"Cabinora: serve the passengers of an airliner cabin before their patience runs out."};
     cli.add_flag("--headless", o.headless,
@@ -106,6 +110,7 @@ int RunProgram(int argc, char** argv) {
         ho.contentDir = o.contentDir;
         // Screenshot runs are for tests: their wall clock steps with the ticks, as headless.
         ho.manualClock = o.headless || !o.screenshot.empty();
+        ho.recordFlights = true;
         GameHost host(ho);
         AutomationServer server(host);
 #ifdef CABINORA_HAS_FRONTEND

@@ -5,6 +5,7 @@
 #include <exception>
 #include <vector>
 
+#include "app/FlightRecorder.h"
 #include "app/GameHost.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
@@ -76,6 +77,7 @@ FlightResult RunFlight(const FlightSpec& plan, const std::function<void(GameHost
         HostOptions ho;
         ho.contentDir = plan.contentDir;
         ho.manualClock = true;
+        ho.recordFlights = plan.record;
         GameHost host(ho);
         if (plan.beforeFlight) plan.beforeFlight(host);
         // The tutorial is flown from its own scene. A player who has flown the tutorial and reached a
@@ -154,6 +156,10 @@ FlightResult RunFlight(const FlightSpec& plan, const std::function<void(GameHost
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
             Input::Reset();
             return r;
+        }
+        if (FlightRecorder* rec = host.recorder()) {
+            r.replayFile = rec->file().string();
+            rec->End("left");
         }
         r.completed = ConstantClass::isLevelCompleted;
         r.failed = ConstantClass::isLevelFailed;

@@ -22,6 +22,7 @@ struct FlightSpec {
     // Runs on the flight's host before the flight is loaded: what a player does between flights
     // (the menus of a campaign). The level is read after it, from `level`.
     std::function<void(GameHost&)> beforeFlight;
+    bool record = false;           // write the flight's replay file into the data folder
 };
 
 struct FlightResult {
@@ -38,6 +39,7 @@ struct FlightResult {
     double gameSeconds = 0;
     double wallSeconds = 0;
     std::string error;  // set when the flight could not run
+    std::string replayFile;  // with FlightSpec::record
 
     Json ToJson() const;
     static FlightResult FromJson(const Json& j);

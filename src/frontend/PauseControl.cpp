@@ -4,6 +4,7 @@
 #include "platform/core/ClassInfo.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Time.h"
+#include "platform/input/InputRecord.h"
 #include "platform/scene/SceneObject.h"
 
 namespace cab::frontend {
@@ -20,6 +21,8 @@ bool PauseControl::Call(World& world, const std::string& method) {
         Component* c = o->GetComponent(*cls);
         if (!c || !c->isActiveAndEnabled()) continue;
         Ref<Component> alive(c);
+        InputRecord::NoteOn("call", *o, {{"component", class_}, {"method", method}});
+        InputRecord::Quiet quiet;
         RunAsGameFrame(world, [&] {
             if (Component* live = alive.Get()) m->invoke(live, {});
         });

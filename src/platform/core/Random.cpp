@@ -11,10 +11,12 @@ namespace {
 
 struct Stream {
     std::mutex mutex;
-    std::mt19937_64 engine{[] {
+    std::uint64_t seed = [] {
         std::random_device device;
         return (static_cast<std::uint64_t>(device()) << 32) ^ device();
-    }()};
+    }();
+    std::uint64_t draws = 0;
+    std::mt19937_64 engine{seed};
 };
 
 Stream& TheStream() {
@@ -25,6 +27,7 @@ Stream& TheStream() {
 std::uint64_t NextBits() {
     auto& s = TheStream();
     std::lock_guard lock(s.mutex);
+    ++s.draws;
     return s.engine();
 }
 
@@ -65,6 +68,23 @@ void Random::Seed(std::uint64_t seed) {
     auto& s = TheStream();
     std::lock_guard lock(s.mutex);
     s.engine.seed(seed);
+    s.seed = seed;
+    s.draws = 0;
+}
+
+Random::Position Random::GetPosition() {
+    auto& s = TheStream();
+    std::lock_guard lock(s.mutex);
+    return {s.seed, s.draws};
+}
+
+void Random::SetPosition(Position p) {
+    auto& s = TheStream();
+    std::lock_guard lock(s.mutex);
+    s.engine.seed(p.seed);
+    s.engine.discard(p.draws);
+    s.seed = p.seed;
+    s.draws = p.draws;
 }
 
 }  // namespace cab

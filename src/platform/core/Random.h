@@ -16,6 +16,16 @@ public:
     static float Value();
     // Restarts the stream. Without a call the stream is seeded from the system at first use.
     static void Seed(std::uint64_t seed);
+
+    // Where the stream stands: its seed (the system's, when none was given) and the raw draws
+    // taken since. Setting a position puts the stream exactly there again (a replay, a resume).
+    struct Position {
+        std::uint64_t seed = 0;
+        std::uint64_t draws = 0;
+        bool operator==(const Position&) const = default;
+    };
+    static Position GetPosition();
+    static void SetPosition(Position position);
 };
 
 }  // namespace cab

@@ -111,6 +111,7 @@ bool SceneManager::Activate(const BuildEntry& entry, const SceneModel& model, st
     loading_ = true;
     world_.UnloadSceneObjects();
     active_ = Scene{entry.name, entry.index, entry.file};
+    if (beforeBuild_) beforeBuild_(active_);
     bool ok = true;
     try {
         loader_.Build(model, world_);

@@ -6,6 +6,7 @@
 #include "platform/core/Debug.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputRecord.h"
 #include "platform/physics/Collider.h"
 #include "platform/ui/ImmediateGui.h"
 
@@ -464,6 +465,8 @@ void World::RunStarts() {
 }
 
 void World::Tick() {
+    // What game code does in a tick is no input of the player's: a replay's tick does it again.
+    InputRecord::Quiet quiet;
     inTick_ = true;
     Time::unscaledDeltaTime = Time::kTickSeconds;
     Time::deltaTime = Time::kTickSeconds * Time::timeScale;
@@ -496,6 +499,7 @@ void World::Tick() {
 void World::BeforeRender() {
     if (inTick_) return;
     DispatchScope scope(*this);
+    InputRecord::Quiet quiet;
     RunPass<&Component::OnWillRenderObject>(renderOrder_, "OnWillRenderObject");
 }
 

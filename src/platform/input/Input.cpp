@@ -5,6 +5,7 @@
 #include <map>
 
 #include "platform/core/Debug.h"
+#include "platform/input/InputRecord.h"
 
 namespace cab {
 
@@ -104,9 +105,21 @@ bool Input::anyKeyDown() {
     return false;
 }
 
+namespace {
+Json At(Vector2 p) {
+    return Json::array({p.x, p.y});
+}
+template <class E>
+Json Named(E e) {
+    return TypeOf<E>().ToJson(&e);
+}
+}  // namespace
+
 void Input::SetAxis(std::string_view name, float value) {
     if (value != value) value = 0;  // NaN from a broken device reads as centred
     auto it = S().axes.find(name);
+    if (InputRecord::Listening() && (it == S().axes.end() ? value != 0 : it->second != value))
+        InputRecord::Note({{"axis", name}, {"v", value}});
     if (it == S().axes.end())
         S().axes.emplace(std::string(name), value);
     else
@@ -114,16 +127,19 @@ void Input::SetAxis(std::string_view name, float value) {
 }
 
 void Input::SetMousePosition(Vector2 p) {
+    if (InputRecord::Listening() && p != S().mouse_) InputRecord::Note({{"mouse", At(p)}});
     S().mouse_ = p;
 }
 
 void Input::FeedPointer(int button, bool down, Vector2 position) {
+    InputRecord::Note({{"pointer", button}, {"down", down}, {"at", At(position)}});
     S().mouse_ = position;
     if (!ValidButton(button)) return;
     S().mouse[button].Feed(down);
 }
 
 void Input::FeedTouch(int fingerId, Vector2 position, TouchPhase phase) {
+    InputRecord::Note({{"touch", fingerId}, {"phase", Named(phase)}, {"at", At(position)}});
     Touch* t = FindTouch(fingerId);
     if (phase == TouchPhase::Began || !t) {
         if (!t && Ending(phase)) return;
@@ -145,6 +161,7 @@ void Input::FeedTouch(int fingerId, Vector2 position, TouchPhase phase) {
 }
 
 void Input::FeedKey(KeyCode key, bool down) {
+    InputRecord::Note({{"key", Named(key)}, {"down", down}});
     S().keys[key].Feed(down);
 }
 

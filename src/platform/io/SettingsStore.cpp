@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
+#include <map>
 #include <cstdio>
 #include <ctime>
 #include <mutex>
@@ -100,6 +102,8 @@ public:
         unsaved_.clear();
         opened_ = false;
     }
+
+    std::map<std::string, int> All() const { return {values_.begin(), values_.end()}; }
 
     const int* Find(std::string_view key) const {
         auto it = values_.find(key);
@@ -625,12 +629,26 @@ int SettingsStore::GetInt(std::string_view key, int defaultValue) {
     return value ? *value : defaultValue;
 }
 
+namespace {
+std::atomic<std::uint64_t> writes{0};
+}
+
 bool SettingsStore::SetInt(std::string_view key, int value) {
+    ++writes;
     return Session()->Set(key, value);
 }
 
 bool SettingsStore::SetInts(std::initializer_list<std::pair<std::string_view, int>> values) {
+    ++writes;
     return Session()->SetAll(values);
+}
+
+std::uint64_t SettingsStore::WriteCount() {
+    return writes.load();
+}
+
+std::map<std::string, int> SettingsStore::All() {
+    return Session()->All();
 }
 
 bool SettingsStore::HasKey(std::string_view key) {

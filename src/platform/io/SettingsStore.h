@@ -17,10 +17,13 @@
 //
 // The store follows DataFolder::SetOverride by itself. Thread-safe.
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -35,6 +38,10 @@ public:
     // SetInt.
     static bool SetInts(std::initializer_list<std::pair<std::string_view, int>> values);
     static bool HasKey(std::string_view key);
+    // Writes asked for since the process started (a recorder's cue that progress was saved).
+    static std::uint64_t WriteCount();
+    // Every key with its value, in key order.
+    static std::map<std::string, int> All();
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
     // Forces committed writes into the database file and onto the disk. False when that failed or

@@ -59,6 +59,9 @@ private:
     // cached_ made anew unless the transform's world pose and the shape are what it was made from.
     void RefreshBounds();
     int systemIndex_ = -1;
+    // When it first joined the trigger system: pairs are delivered in this order, which is the
+    // same in every run of a scene (object ids are not: they depend on what came before).
+    std::uint32_t joinOrder_ = 0;
     bool dynamic_ = false;
     Bounds cached_;
     uint64_t boundsVersion_ = 0;  // the transform's world version cached_ was made at; 0: none

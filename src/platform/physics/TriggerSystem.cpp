@@ -29,6 +29,7 @@ TriggerSystem::TriggerSystem() {
 void TriggerSystem::Register(Collider& c) {
     if (c.systemIndex_ >= 0) return;
     c.systemIndex_ = static_cast<int>(colliders_.size());
+    if (c.joinOrder_ == 0) c.joinOrder_ = nextJoin_++;
     colliders_.push_back(&c);
     bodiesDirty_ = true;
 }
@@ -84,8 +85,10 @@ void TriggerSystem::TestPair(Collider& d, Collider& o) {
     if (!d.isTrigger && !o.isTrigger) return;
     if (&o.gameObject() == &d.gameObject()) return;
     if (!d.cached_.Intersects(o.cached_) || !d.Overlaps(o)) return;
-    current_.push_back(d.GetId().index < o.GetId().index ? Pair{Ref<Collider>(&d), Ref<Collider>(&o)}
-                                                         : Pair{Ref<Collider>(&o), Ref<Collider>(&d)});
+    Collider& first = d.joinOrder_ < o.joinOrder_ ? d : o;
+    Collider& second = &first == &d ? o : d;
+    current_.push_back(Pair{Ref<Collider>(&first), Ref<Collider>(&second),
+                            (uint64_t(first.joinOrder_) << 32) | second.joinOrder_});
 }
 
 void TriggerSystem::Step() {

@@ -25,9 +25,11 @@ public:
     size_t OverlapCount() const { return current_.size(); }
 
 private:
+    std::uint32_t nextJoin_ = 1;
     struct Pair {
-        Ref<Collider> a, b;  // a's id index < b's
-        uint64_t Key() const { return (uint64_t(a.Id().index) << 32) | b.Id().index; }
+        Ref<Collider> a, b;  // a joined before b
+        uint64_t key;        // a's join order, then b's
+        uint64_t Key() const { return key; }
         bool operator<(const Pair& o) const { return Key() < o.Key(); }
     };
     enum class EventKind : uint8_t { Enter, Stay, Exit };

@@ -87,6 +87,10 @@ public:
     int AddSceneLoadedListener(LoadedListener listener);
     void RemoveSceneLoadedListener(int handle);
 
+    // Called when a load has removed the old scene and is about to build the new one (a recorder
+    // notes here what the new scene starts from). One at a time; empty: none.
+    void SetBeforeBuild(std::function<void(const Scene&)> hook) { beforeBuild_ = std::move(hook); }
+
     // Carries out a load asked for between ticks (see above). Call it where no game code is running.
     void RunPendingLoad();
     bool HasPendingLoad() const { return pending_.has_value(); }
@@ -112,6 +116,7 @@ private:
     std::vector<std::shared_ptr<AsyncOperation>> ops_;
     bool loading_ = false;
     std::optional<BuildEntry> pending_;  // asked for, not yet made
+    std::function<void(const Scene&)> beforeBuild_;
 };
 
 }  // namespace cab

@@ -18,6 +18,13 @@ public:
     void Cancel(const Component& target, std::string_view method);  // empty name: all of target's
     bool IsInvoking(const Component& target, std::string_view method) const;
     void RunDueInvokes(double now);
+    // Every pending delayed call, in the order they were asked for: its target, method, due game
+    // time and period (< 0: once). Cancelled ones are left out.
+    template <class F>
+    void ForEachInvoke(F&& fn) const {
+        for (const Invocation& i : invokes_)
+            if (!i.cancelled && i.target.Get()) fn(*i.target.Get(), i.method->name, i.due, i.period);
+    }
 
     RoutineHandle Start(Component& owner, Routine routine);
     void Stop(RoutineHandle h);

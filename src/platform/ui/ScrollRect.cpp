@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/input/InputRecord.h"
 #include "platform/scene/SceneObject.h"
 
 namespace cab {
@@ -24,11 +25,19 @@ Vector2 ScrollRect::ScrollRange() const {
 }
 
 void ScrollRect::ScrollBy(Vector2 delta) {
-    Vector2 range = ScrollRange();
-    if (horizontal && range.x > 0)
-        SetHorizontalNormalizedPosition(horizontalNormalizedPosition() - delta.x / range.x);
-    if (vertical && range.y > 0)
-        SetVerticalNormalizedPosition(verticalNormalizedPosition() - delta.y / range.y);
+    // Noted as where the list ends up: how far a drag moves it depends on the screen's size.
+    const bool noting = InputRecord::Listening();
+    {
+        InputRecord::Quiet quiet;
+        Vector2 range = ScrollRange();
+        if (horizontal && range.x > 0)
+            SetHorizontalNormalizedPosition(horizontalNormalizedPosition() - delta.x / range.x);
+        if (vertical && range.y > 0)
+            SetVerticalNormalizedPosition(verticalNormalizedPosition() - delta.y / range.y);
+    }
+    if (noting)
+        InputRecord::NoteOn("scroll", gameObject(),
+                            {{"to", Json::array({horizontalNormalizedPosition(), verticalNormalizedPosition()})}});
 }
 
 float ScrollRect::verticalNormalizedPosition() const {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/input/InputRecord.h"
+
 namespace cab {
 
 float Slider::value() const {
@@ -13,6 +15,8 @@ float Slider::value() const {
 
 void Slider::SetValue(float v) {
     if (std::isnan(v)) return;
+    InputRecord::NoteOn("slider", gameObject(), {{"v", v}});
+    InputRecord::Quiet quiet;
     float before = value();
     value_ = v;
     if (value() != before) onValueChanged.Invoke(value());

@@ -1,5 +1,6 @@
 #include "platform/ui/Text.h"
 
+#include "platform/input/InputRecord.h"
 #include "platform/scene/SceneObject.h"
 
 namespace cab {
@@ -26,6 +27,8 @@ bool Text::ClickLink(std::string name) {
     if (!isActiveAndEnabled()) return false;
     for (const auto& link : Links())
         if (link == name) {
+            InputRecord::NoteOn("link", gameObject(), {{"name", name}});
+            InputRecord::Quiet quiet;
             onLinkClicked.Invoke(name);
             return true;
         }

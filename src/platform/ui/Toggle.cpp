@@ -1,5 +1,7 @@
 #include "platform/ui/Toggle.h"
 
+#include "platform/input/InputRecord.h"
+
 namespace cab {
 
 void Toggle::SetIsOn(bool on) {
@@ -10,6 +12,8 @@ void Toggle::SetIsOn(bool on) {
 
 bool Toggle::Click() {
     if (!IsInteractable()) return false;
+    InputRecord::NoteOn("toggle", gameObject());
+    InputRecord::Quiet quiet;
     SetIsOn(!isOn);
     return true;
 }

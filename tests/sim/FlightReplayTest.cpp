@@ -1,0 +1,132 @@
+// Recorded flights play back tick for tick: autopilot flights of every level are recorded, then
+// replayed in a fresh game and data folder, matching every state hash; a changed input is caught
+// at its tick; a recording of another build is refused.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/FlightRecording.h"
+#include "app/FlightReplay.h"
+#include "app/GameHost.h"
+#include "app/SimFlight.h"
+#include "platform/io/DataFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace cab::app;
+
+struct Recorded {
+    FlightResult result;
+    FlightRecording recording;
+};
+
+Recorded RecordFlight(const fs::path& folder, int level, double seconds) {
+    cab::DataFolder::SetOverride(folder);
+    FlightSpec spec;
+    spec.level = level;
+    spec.seed = 7 + static_cast<std::uint64_t>(level);
+    spec.skill = AutopilotSkill::FromLevel(0.7f);
+    spec.maxGameSeconds = seconds;
+    spec.record = true;
+    Recorded r;
+    r.result = RunFlight(spec);
+    if (!r.result.replayFile.empty()) r.recording = FlightRecording::Read(r.result.replayFile);
+    return r;
+}
+
+ReplayOutcome Replay(const fs::path& folder, const FlightRecording& rec, std::string* problem = nullptr) {
+    cab::DataFolder::SetOverride(folder);
+    HostOptions ho;
+    ho.manualClock = true;
+    GameHost host(ho);
+    ReplayOutcome out;
+    if (std::string why = FlightReplay::BuildProblem(rec, host); !why.empty()) {
+        if (problem) *problem = why;
+        out.error = why;
+        return out;
+    }
+    if (std::string e = FlightReplay::Start(host, rec); !e.empty()) {
+        out.error = e;
+        return out;
+    }
+    return FlightReplay::Play(host, rec);
+}
+
+class FlightReplayTest : public ::testing::Test {
+protected:
+    fs::path root = cab::DataFolder::Path() / "replays";
+    void SetUp() override { fs::remove_all(root); }
+    void TearDown() override { cab::DataFolder::SetOverride(std::nullopt); }
+};
+
+TEST_F(FlightReplayTest, RecordedFlightsOfEveryLevelReplayWithTheirHashes) {
+    for (int level = 0; level < 10; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        Recorded r = RecordFlight(root / ("play" + std::to_string(level)), level, 60);
+        ASSERT_TRUE(r.result.error.empty()) << r.result.error;
+        ASSERT_FALSE(r.result.replayFile.empty());
+        EXPECT_GT(r.recording.inputs.size(), 5u) << "the autopilot's walking and taps are recorded";
+        ReplayOutcome o = Replay(root / ("replay" + std::to_string(level)), r.recording);
+        EXPECT_TRUE(o.error.empty()) << o.error;
+        EXPECT_EQ(o.differsAt, -1) << "recorded " << o.recorded << ", replayed " << o.replayed;
+        EXPECT_EQ(o.hashesMatched, static_cast<int>(r.recording.hashes.size()));
+        EXPECT_GE(o.hashesMatched, 60) << "a hash every second at least";
+    }
+}
+
+TEST_F(FlightReplayTest, AChangedInputIsFoundAtTheFirstTickItMatters) {
+    Recorded r = RecordFlight(root / "play", 2, 60);
+    ASSERT_FALSE(r.recording.inputs.empty());
+    // The first walk the autopilot made goes the other way.
+    long changedAt = -1;
+    for (auto& [t, list] : r.recording.inputs) {
+        for (cab::Json& a : list)
+            if (a.contains("axis") && a.at("v").get<float>() != 0) {
+                a["v"] = -a.at("v").get<float>();
+                changedAt = t;
+                break;
+            }
+        if (changedAt >= 0) break;
+    }
+    ASSERT_GE(changedAt, 0);
+    ReplayOutcome o = Replay(root / "replay", r.recording);
+    EXPECT_TRUE(o.error.empty()) << o.error;
+    EXPECT_GT(o.differsAt, changedAt);
+    EXPECT_LE(o.differsAt, changedAt + 60) << "found at the next safe point";
+    EXPECT_NE(o.recorded, o.replayed);
+}
+
+TEST_F(FlightReplayTest, ARecordingOfAnotherBuildIsRefusedWithTheReason) {
+    Recorded r = RecordFlight(root / "play", 0, 5);
+    r.recording.header["build"] = "0123456789abcdef-0123456789abcdef";
+    std::string problem;
+    ReplayOutcome o = Replay(root / "replay", r.recording, &problem);
+    EXPECT_NE(problem.find("recorded by another build of the game"), std::string::npos) << problem;
+    EXPECT_NE(problem.find("0123456789abcdef-0123456789abcdef"), std::string::npos) << problem;
+}
+
+TEST_F(FlightReplayTest, ATornLastLineIsLeftOutAndABrokenOneInsideIsNamed) {
+    Recorded r = RecordFlight(root / "play", 0, 5);
+    fs::path file = r.result.replayFile;
+    {
+        std::ofstream out(file, std::ios::app);
+        out << "{\"t\": 400, \"in\": [{\"ax";  // a kill in the middle of a line
+    }
+    FlightRecording torn = FlightRecording::Read(file);
+    EXPECT_EQ(torn.hashes.size(), r.recording.hashes.size());
+    {
+        std::ofstream out(file, std::ios::app);
+        out << "\n{\"t\": 401, \"hash\": \"00\"}\n";
+    }
+    try {
+        FlightRecording::Read(file);
+        FAIL() << "a broken line before the end is an error";
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find(file.filename().string() + ":"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("not a JSON line"), std::string::npos) << e.what();
+    }
+}
+
+}  // namespace
