@@ -94,8 +94,9 @@ void FlightRecorder::Begin(const Scene& scene) {
                {"level", ConstantClass::LevelNumber},
                {"recorded", UtcStamp("%Y-%m-%dT%H:%M:%SZ")},
                {"start", std::move(pendingStart_)}},
-          false);
-    SafePoint(false);
+          true);
+    // The first safe point comes after the first tick: objects the scene's loading adds for the
+    // whole run only become the run's (kept across loads) when they start.
     Prune();
 }
 
