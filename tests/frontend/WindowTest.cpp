@@ -30,10 +30,20 @@ public:
     }
 };
 
+// Hears the window going to the background (true) and coming back (false).
+class ForegroundProbe : public Component {
+public:
+    static inline std::vector<bool> heard;
+    void OnApplicationPause(bool paused) { heard.push_back(paused); }
+    CAB_COMPONENT(ForegroundProbe, Component) { t.Method("OnApplicationPause", &ForegroundProbe::OnApplicationPause); }
+};
+
 class WindowTest : public WindowFixture {
 protected:
     void SetUp() override {
         Register<PauseProbe>();
+        Register<ForegroundProbe>();
+        ForegroundProbe::heard.clear();
         PauseProbe::pauses = PauseProbe::resumes = 0;
         WindowFixture::SetUp();
     }
@@ -240,6 +250,23 @@ TEST_F(WindowTest, LosingFocusPausesAndLetsGoOfEverything) {
     SDL_PushEvent(&e);
     fe->PumpEvents();
     EXPECT_EQ(PauseProbe::pauses, 1);
+}
+
+// The game hears the window leave and regain the foreground as OnApplicationPause, as on a phone.
+TEST_F(WindowTest, LeavingAndRegainingTheForegroundIsToldToTheGame) {
+    world->CreateObject("Probe")->AddComponent<ForegroundProbe>();
+    SceneObject* hidden = world->CreateObject("Hidden");
+    hidden->AddComponent<ForegroundProbe>();
+    hidden->SetActive(false);
+    for (Uint8 event : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED}) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = WindowId();
+        e.window.event = event;
+        SDL_PushEvent(&e);
+        fe->PumpEvents();
+    }
+    EXPECT_EQ(ForegroundProbe::heard, (std::vector<bool>{true, false})) << "once each, the inactive one not";
 }
 
 TEST_F(WindowTest, TouchesReachTheEngineAndTheWidgets) {
