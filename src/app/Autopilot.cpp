@@ -11,8 +11,8 @@
 #include "platform/core/Time.h"
 #include "platform/engine/World.h"
 #include "platform/input/Input.h"
-#include "platform/services/Services.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/services/Services.h"
 #include "platform/ui/Button.h"
 #include "progression/LevelManager.h"
 #include "progression/ObjectiveManager.h"
@@ -167,11 +167,13 @@ bool Autopilot::HandlePanels() {
         // A player who takes videos may take the three-star one, and waits for it.
         SceneObject* starOffer = world_.Find("Overlay/PanelParent/LevelCompletePanel/StarOffer");
         if (Shown(starOffer) && !starVideoAsked_ && TakesVideo(kStarOffer) && Ready()) {
-            starVideoAsked_ = ClickIfShown(world_.Find("Overlay/PanelParent/LevelCompletePanel/StarOffer/Watch"));
+            starVideoAsked_ =
+                ClickIfShown(world_.Find("Overlay/PanelParent/LevelCompletePanel/StarOffer/Watch"));
             Acted();
         }
         const bool waiting = starVideoAsked_ && VideoOnScreen();
-        finished_ = !waiting && (lm && (Shown(lm->LevelCompletePanel.Get()) || Shown(lm->LevelFailPanel.Get())));
+        finished_ =
+            !waiting && (lm && (Shown(lm->LevelCompletePanel.Get()) || Shown(lm->LevelFailPanel.Get())));
         return true;
     }
     if (ObjectiveManager* om = ObjectiveManager::instance.Get(); om && Shown(om->ObjectivePanel.Get())) {

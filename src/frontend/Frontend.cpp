@@ -15,8 +15,8 @@
 #endif
 
 #include "frontend/AdOverlay.h"
-#include "frontend/ApplicationPause.h"
 #include "frontend/AdaptiveScale.h"
+#include "frontend/ApplicationPause.h"
 #include "frontend/EdgeMarkers.h"
 #include "frontend/FrameTarget.h"
 #include "frontend/GameCall.h"
@@ -430,7 +430,8 @@ struct Frontend::Impl {
         const float scale = UiScale();
         markers.Draw(world, hud, ViewSize(), scale);
         UiPointerState pointerState = pointer.State();
-        if (EventSystem* keyboard = EventSystem::current.Get()) pointerState.focused = keyboard->currentSelected;
+        if (EventSystem* keyboard = EventSystem::current.Get())
+            pointerState.focused = keyboard->currentSelected;
         ui->Draw(world, hud, space, pointerState, hits);
         controls.uiScale = scale;
         controls.Draw(hud, scale);

@@ -375,7 +375,8 @@ void UiRenderer::DrawObject(Context& ctx, SceneObject& o, Vector2 clipMin, Vecto
     for (Transform* child : o.transform().children()) DrawObject(ctx, child->gameObject(), clipMin, clipMax);
     // The keyboard's focus: a ring just outside the control, over its caption.
     const Selectable* focused = ctx.pointer.focused.Get();
-    if (placed && focused && o.GetComponent<Selectable>() == focused) DrawFocusRing(ctx, quad, clipMin, clipMax);
+    if (placed && focused && o.GetComponent<Selectable>() == focused)
+        DrawFocusRing(ctx, quad, clipMin, clipMax);
 }
 
 void UiRenderer::DrawFocusRing(Context& ctx, const std::array<Vector2, 4>& quad, Vector2 clipMin,

@@ -10,7 +10,8 @@ namespace {
 
 void SetCardUsable(const Airline& airline, bool usable) {
     cab::SceneObject* card = airline.Object.Get();
-    if (cab::Button* button = card ? card->GetComponent<cab::Button>() : nullptr) button->interactable = usable;
+    if (cab::Button* button = card ? card->GetComponent<cab::Button>() : nullptr)
+        button->interactable = usable;
 }
 
 }  // namespace

@@ -19,7 +19,8 @@ void Controller::OnDestroy() {
 void Controller::SceneUpdate() {
     CloseAllOtherPanels();
     const int index = static_cast<int>(_CurrentActiveScene);
-    if (_CurrentActiveScene != CurrentActiveScene::MainMenu && _CurrentActiveScene != CurrentActiveScene::ModeSelection)
+    if (_CurrentActiveScene != CurrentActiveScene::MainMenu &&
+        _CurrentActiveScene != CurrentActiveScene::ModeSelection)
         return;
     if (index < static_cast<int>(Scenes.size()))
         if (cab::SceneObject* panel = Scenes[index].Get()) panel->SetActive(true);

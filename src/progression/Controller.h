@@ -17,7 +17,7 @@ public:
     enum class CurrentActiveScene { MainMenu = 0, ModeSelection = 1 };
 
     static inline cab::Ref<Controller> instance;
-    cab::Ref<cab::SceneObject> Loading;  // the loading panel, with its Loading component
+    cab::Ref<cab::SceneObject> Loading;              // the loading panel, with its Loading component
     std::vector<cab::Ref<cab::SceneObject>> Scenes;  // 0: main menu, 1: mode selection
     CurrentActiveScene _CurrentActiveScene = CurrentActiveScene::MainMenu;
 

@@ -13,10 +13,10 @@ public:
     cab::Ref<cab::Image> fadeImage;
     static cab::Ref<FadeManager>& Instance() { return instance_; }
     static void SetInstance(FadeManager* fader) { instance_ = fader; }
-    bool isShowing = false;     // fading towards opaque
+    bool isShowing = false;  // fading towards opaque
     bool isInTransition = false;
     float duration = 0;
-    float transition = 0;       // 0 clear, 1 opaque
+    float transition = 0;  // 0 clear, 1 opaque
     bool fade = false;
 
     void Awake() override;

@@ -73,8 +73,10 @@ void GameSceneManager::Reflect(cab::TypeBuilder<GameSceneManager>& t) {
     // The scene data binds one argument kind per name: the index forms by number, the named ones
     // under their own names.
     t.Method("LoadScene", static_cast<void (GameSceneManager::*)(int)>(&GameSceneManager::LoadScene));
-    t.Method("LoadSceneByName", static_cast<void (GameSceneManager::*)(std::string)>(&GameSceneManager::LoadScene));
-    t.Method("LoadSceneAsync", static_cast<void (GameSceneManager::*)(int)>(&GameSceneManager::LoadSceneAsync));
+    t.Method("LoadSceneByName",
+             static_cast<void (GameSceneManager::*)(std::string)>(&GameSceneManager::LoadScene));
+    t.Method("LoadSceneAsync",
+             static_cast<void (GameSceneManager::*)(int)>(&GameSceneManager::LoadSceneAsync));
     t.Method("LoadSceneAsyncByName",
              static_cast<void (GameSceneManager::*)(std::string)>(&GameSceneManager::LoadSceneAsync));
     t.Method("ReloadScene", &GameSceneManager::ReloadScene);

@@ -241,8 +241,8 @@ void LevelManager::NextButton() {
     // After the last level the selection opens on the last one: an index past the levels would
     // board a flight with no clock, no passengers and no result.
     const int last = static_cast<int>(Levels.size()) - 1;
-    ConstantClass::LevelNumber = ConstantClass::LevelNumber < last ? ConstantClass::LevelNumber + 1
-                                                                   : std::max(last, 0);
+    ConstantClass::LevelNumber =
+        ConstantClass::LevelNumber < last ? ConstantClass::LevelNumber + 1 : std::max(last, 0);
     if (cab::SceneManager* scenes = Scenes()) scenes->LoadScene("SelectionScene");
 }
 

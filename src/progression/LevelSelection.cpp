@@ -70,7 +70,8 @@ void LevelSelection::SelectLevel() {
     loading->LoadScene(kGamePlaySceneIndex);
     PanelActions::Interstitial("", "SelectLevel");
     cab::Debug::Log("Ad Before Gameplay On Loading");
-    PanelActions::LogEvent("ModeSelection_Level_" + std::to_string(ConstantClass::LevelNumber + 1) + "_Selected");
+    PanelActions::LogEvent("ModeSelection_Level_" + std::to_string(ConstantClass::LevelNumber + 1) +
+                           "_Selected");
 }
 
 void LevelSelection::HideFirstGrandchild(size_t mode) {
@@ -148,7 +149,8 @@ void LevelSelection::Test1(cab::SceneObject* /*tp*/) {
 
 void LevelSelection::OpenScene(std::string SceneName) {
     PanelActions::PlayButtonClick();
-    if (Controller* controller = Controller::instance.Get()) PanelActions::SetActive(controller->Loading, true);
+    if (Controller* controller = Controller::instance.Get())
+        PanelActions::SetActive(controller->Loading, true);
     if (cab::SceneManager* scenes = cab::SceneManager::TryCurrent()) scenes->LoadScene(SceneName);
 }
 

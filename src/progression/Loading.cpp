@@ -1,8 +1,8 @@
 #include "progression/Loading.h"
 
 #include "platform/core/Debug.h"
-#include "platform/scene/SceneObject.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/ui/Image.h"
 
 void Loading::LoadScene(int buildIndex) {

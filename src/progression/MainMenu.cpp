@@ -75,7 +75,8 @@ void MainMenu::BoardFirstFlight() {
     ::Loading* loading = panel ? panel->GetComponent<::Loading>() : nullptr;
     if (!loading) {
         cab::Debug::LogError("MainMenu: no loading panel; the first flight loads at once");
-        if (cab::SceneManager* scenes = cab::SceneManager::TryCurrent()) scenes->LoadScene(kGamePlaySceneIndex);
+        if (cab::SceneManager* scenes = cab::SceneManager::TryCurrent())
+            scenes->LoadScene(kGamePlaySceneIndex);
         return;
     }
     panel->SetActive(true);

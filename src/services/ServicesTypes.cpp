@@ -2,21 +2,21 @@
 
 #include "platform/core/ClassInfo.h"
 #include "services/AdsManagerWrapper.h"
-#include "services/UserConsentManager.h"
-#include "services/mMailMessenger.h"
-#include "services/HrefManager.h"
 #include "services/Analytics_Handler.h"
 #include "services/BannerDummyBar.h"
 #include "services/FbAnalytics.h"
+#include "services/HrefManager.h"
 #include "services/OnEventAd.h"
 #include "services/RectAdHAndler.h"
 #include "services/RemoteValues.h"
 #include "services/ScreenHandler.h"
+#include "services/UserConsentManager.h"
 #include "services/VideoAvailability.h"
 #include "services/VideoHandler.h"
 #include "services/bannerHidding.h"
 #include "services/fblistener.h"
 #include "services/interdelay.h"
+#include "services/mMailMessenger.h"
 
 void RegisterServicesTypes() {
     cab::Register<AdsManagerWrapper>();

@@ -79,7 +79,8 @@ cab::Routine UserConsentManager::LoadNextScene() {
 void UserConsentManager::Update() {
     if (!waiting_) return;
     waited_ += cab::Time::deltaTime;
-    if (cab::Image* bar = WaitBar.Get()) bar->SetFillAmount(waited_ / (kWaitBeforeAppOpen + kWaitAfterAppOpen));
+    if (cab::Image* bar = WaitBar.Get())
+        bar->SetFillAmount(waited_ / (kWaitBeforeAppOpen + kWaitAfterAppOpen));
 }
 
 void UserConsentManager::Reflect(cab::TypeBuilder<UserConsentManager>& t) {

@@ -47,7 +47,8 @@ void mMailMessenger::SendEmail() {
     }
     const std::string& address = cab::services::Services::Instance().Settings().links.feedbackAddress;
     if (address.empty()) {
-        cab::Debug::LogError("mMailMessenger: no feedback address in the service settings (links.feedback_address)");
+        cab::Debug::LogError(
+            "mMailMessenger: no feedback address in the service settings (links.feedback_address)");
         return;
     }
     if (!cab::Application::OpenURL(FeedbackURL(address)))

@@ -128,7 +128,8 @@ TEST_F(MenuChain, FromConsentThroughTheMenusToAFlightAndBackAcrossARestart) {
     EXPECT_FALSE(Click(*game, Airline(1)).value("ok", true)) << "a locked airline's card does not press";
     ASSERT_TRUE(Click(*game, Airline(1) + "/Lock/Unlock").value("ok", false));
     for (int s = 0; s < 40 && Active(*game, Airline(1) + "/Lock"); ++s) Tick(*game, 60);
-    ASSERT_FALSE(Active(*game, Airline(1) + "/Lock")) << "the video's reward unlocks the airline" << AdEvents(*game);
+    ASSERT_FALSE(Active(*game, Airline(1) + "/Lock"))
+        << "the video's reward unlocks the airline" << AdEvents(*game);
     EXPECT_EQ(Ok(*game, {{"cmd", "settings"}, {"key", "Crimson Wings"}}), 1);
     ASSERT_TRUE(Click(*game, Airline(1)).value("ok", false));
     Tick(*game, 1);

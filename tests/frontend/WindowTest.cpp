@@ -35,7 +35,9 @@ class ForegroundProbe : public Component {
 public:
     static inline std::vector<bool> heard;
     void OnApplicationPause(bool paused) { heard.push_back(paused); }
-    CAB_COMPONENT(ForegroundProbe, Component) { t.Method("OnApplicationPause", &ForegroundProbe::OnApplicationPause); }
+    CAB_COMPONENT(ForegroundProbe, Component) {
+        t.Method("OnApplicationPause", &ForegroundProbe::OnApplicationPause);
+    }
 };
 
 class WindowTest : public WindowFixture {

@@ -6,10 +6,10 @@
 
 #include "ProgressionFixture.h"
 #include "platform/LogCapture.h"
+#include "platform/render/Animator.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
-#include "platform/render/Animator.h"
 #include "progression/AirLineManager.h"
 #include "progression/CheckStatus.h"
 #include "progression/Controller.h"
@@ -28,7 +28,8 @@ protected:
     void SetUp() override {
         ProgressionFixture::SetUp();
         RegisterProgressionTypes();
-        content = std::filesystem::temp_directory_path() / ("cabinora-selection-" + std::to_string(::getpid()));
+        content =
+            std::filesystem::temp_directory_path() / ("cabinora-selection-" + std::to_string(::getpid()));
         std::filesystem::create_directories(content / "scenes");
         std::ofstream(content / "build.json")
             << R"({"scenes": [{"index": 0, "name": "Boot"}, {"index": 1, "name": "SelectionScene"},
@@ -111,9 +112,9 @@ TEST_F(LevelSelectionTest, LockingFollowsTheUnlockedLevel) {
         int usable;  // buttons 0 .. usable-1
         bool firstBadge, secondBadge;
     };
-    for (Case c : {Case{-1, 1, false, true}, Case{0, 1, false, true}, Case{3, 4, false, true},
-                   Case{4, 5, false, true}, Case{5, 6, false, false}, Case{9, 10, true, false},
-                   Case{14, 10, true, false}}) {
+    for (Case c :
+         {Case{-1, 1, false, true}, Case{0, 1, false, true}, Case{3, 4, false, true}, Case{4, 5, false, true},
+          Case{5, 6, false, false}, Case{9, 10, true, false}, Case{14, 10, true, false}}) {
         SCOPED_TRACE("LevelToUnlock " + std::to_string(c.stored));
         cab::SettingsStore::DeleteAll();
         if (c.stored >= 0) cab::SettingsStore::SetInt(SavedKeys::LevelToUnlock, c.stored);
@@ -212,8 +213,9 @@ TEST_F(LevelSelectionTest, ALockedLevelIsNeverStarted) {
     EXPECT_EQ(ConstantClass::LevelNumber, 1);
     selection->SelectLevel();
     EXPECT_TRUE(loadingPanel->activeSelf());
-    EXPECT_EQ(log.Find(cab::LogLevel::Error, "no FbAnalytics for the event ModeSelection_Level_2_Selected").size(),
-              1u);
+    EXPECT_EQ(
+        log.Find(cab::LogLevel::Error, "no FbAnalytics for the event ModeSelection_Level_2_Selected").size(),
+        1u);
     for (int t = 0; t < 180 && scenes->GetActiveScene().name == "SelectionScene"; ++t) {
         world.Tick();
         scenes->Update();
@@ -229,7 +231,8 @@ protected:
         for (int i = 0; i < 4; ++i) {
             auto* card = Child<cab::Button>("Airline" + std::to_string(i));
             cab::SceneObject* lock = Object("Lock", &card->gameObject());
-            airlines->All_Airlines.push_back({"Airline " + std::to_string(i), &card->gameObject(), i < free, lock});
+            airlines->All_Airlines.push_back(
+                {"Airline " + std::to_string(i), &card->gameObject(), i < free, lock});
         }
         o->SetActive(true);
         world.Tick();

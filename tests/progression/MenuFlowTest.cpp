@@ -115,7 +115,8 @@ protected:
     cab::SceneObject* managers = nullptr;
     Controller* controller = nullptr;
     MainMenu* menu = nullptr;
-    cab::SceneObject *mainPanel = nullptr, *modePanel = nullptr, *loadingPanel = nullptr, *exitPanel = nullptr;
+    cab::SceneObject *mainPanel = nullptr, *modePanel = nullptr, *loadingPanel = nullptr,
+                     *exitPanel = nullptr;
     Loading* loading = nullptr;
 };
 

@@ -20,7 +20,8 @@ namespace {
 class ConsentTest : public ServicesWorld {
 protected:
     ConsentTest() {
-        content_ = std::filesystem::temp_directory_path() / ("cabinora-consent-" + std::to_string(::getpid()));
+        content_ =
+            std::filesystem::temp_directory_path() / ("cabinora-consent-" + std::to_string(::getpid()));
         std::filesystem::create_directories(content_ / "scenes");
         std::ofstream(content_ / "build.json")
             << R"({"scenes": [{"index": 0, "name": "Boot"}, {"index": 1, "name": "SelectionScene"}]})";
@@ -149,20 +150,23 @@ TEST(MailMessengerTest, EscapesForAMailLinkWithoutPlusSigns) {
         const char* in;
         const char* out;
     };
-    for (Case c : {Case{"FEEDBACK/SUGGESTION - Cabinora", "FEEDBACK%2FSUGGESTION%20-%20Cabinora"},
-                   Case{"a b", "a%20b"}, Case{"1+1=2", "1%2B1%3D2"}, Case{"line\nbreak", "line%0Abreak"},
-                   Case{"__Model: X.1*", "__Model%3A%20X.1*"}, Case{"caf\xC3\xA9", "caf%C3%A9"},
-                   Case{"", ""}}) {
+    for (Case c :
+         {Case{"FEEDBACK/SUGGESTION - Cabinora", "FEEDBACK%2FSUGGESTION%20-%20Cabinora"},
+          Case{"a b", "a%20b"}, Case{"1+1=2", "1%2B1%3D2"}, Case{"line\nbreak", "line%0Abreak"},
+          Case{"__Model: X.1*", "__Model%3A%20X.1*"}, Case{"caf\xC3\xA9", "caf%C3%A9"}, Case{"", ""}}) {
         std::string out = mMailMessenger::MyEscapeURL(c.in);
         EXPECT_EQ(out, c.out) << c.in;
         EXPECT_EQ(out.find('+'), std::string::npos);
         EXPECT_EQ(out.find(' '), std::string::npos);
     }
     const std::string url = mMailMessenger::FeedbackURL("feedback@cabinora.example");
-    EXPECT_EQ(url.rfind("mailto:feedback@cabinora.example?subject=FEEDBACK%2FSUGGESTION%20-%20Cabinora&body=", 0),
-              0u);
-    EXPECT_NE(url.find("Please%20Enter%20your%20message%20here%0A%0A%0A%0A________%0A%0APlease%20Do%20Not%20Modify"),
-              std::string::npos);
+    EXPECT_EQ(
+        url.rfind("mailto:feedback@cabinora.example?subject=FEEDBACK%2FSUGGESTION%20-%20Cabinora&body=", 0),
+        0u);
+    EXPECT_NE(
+        url.find(
+            "Please%20Enter%20your%20message%20here%0A%0A%0A%0A________%0A%0APlease%20Do%20Not%20Modify"),
+        std::string::npos);
     EXPECT_NE(url.find("%0A%0AOS%3A%20"), std::string::npos);
 }
 

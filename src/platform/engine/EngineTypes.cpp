@@ -1,7 +1,7 @@
 #include "platform/engine/EngineTypes.h"
 
-#include "platform/engine/EventSystem.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/engine/EventSystem.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"

@@ -148,7 +148,8 @@ bool Application::OpenURL(std::string_view url) {
     // it names with whatever program handles it. The game's own files go through OpenFile.
     static constexpr std::string_view kAllowed[] = {"https", "http", "mailto"};
     if (std::find(std::begin(kAllowed), std::end(kAllowed), scheme) == std::end(kAllowed)) {
-        Debug::LogError("OpenURL: refused '" + Printable(url) + "': only https:, http: and mailto: links open" +
+        Debug::LogError("OpenURL: refused '" + Printable(url) +
+                        "': only https:, http: and mailto: links open" +
                         (scheme.empty() ? std::string(" (it has no scheme)") : " (scheme '" + scheme + "')"));
         return false;
     }

@@ -37,7 +37,7 @@ public:
     static std::string PersistentDataPath();
     static std::string Platform();  // "Linux"
 
-  private:
+private:
     static bool Launch(std::string_view url);
 };
 

@@ -209,7 +209,8 @@ bool IsWebAddress(const std::string& url) {
 
 bool IsMailAddress(const std::string& address) {
     const std::size_t at = address.find('@');
-    if (at == std::string::npos || at == 0 || at + 1 >= address.size() || address.find('@', at + 1) != std::string::npos)
+    if (at == std::string::npos || at == 0 || at + 1 >= address.size() ||
+        address.find('@', at + 1) != std::string::npos)
         return false;
     return std::all_of(address.begin(), address.end(), [](char c) {
         auto u = static_cast<unsigned char>(c);
