@@ -40,7 +40,10 @@ void DontDestroyScript::OnSceneLoaded(const cab::Scene& scene, cab::LoadSceneMod
         if (name != scene.name) continue;
         cab::Debug::Log("OnSceneLoaded: " + scene.name);
         cab::Debug::Log(cab::LoadSceneModeName(mode));
+        // Outside a tick the object goes at once, this component with it: nothing of it is
+        // touched after this.
         cab::Destroy(&gameObject());
+        return;
     }
 }
 
