@@ -3,8 +3,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <ctime>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <utility>
 
@@ -71,7 +71,8 @@ void FlightRecorder::Begin(const Scene& scene) {
     try {
         fs::path dir = FlightsFolder();
         fs::create_directories(dir);
-        std::string base = "flight-" + UtcStamp("%Y%m%d-%H%M%S") + "-level" + std::to_string(ConstantClass::LevelNumber);
+        std::string base =
+            "flight-" + UtcStamp("%Y%m%d-%H%M%S") + "-level" + std::to_string(ConstantClass::LevelNumber);
         path_ = dir / (base + ".replay");
         for (int n = 2; fs::exists(path_); ++n) path_ = dir / (base + "-" + std::to_string(n) + ".replay");
         file_ = std::fopen(path_.c_str(), "wx");
@@ -118,8 +119,10 @@ void FlightRecorder::Write(const Json& line, bool flush) {
     if (!file_) return;
     std::string text = line.dump(-1, ' ', false, Json::error_handler_t::replace);
     text += '\n';
-    if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() || (flush && std::fflush(file_) != 0)) {
-        Debug::LogWarning("The flight's replay file could not be written (" + path_.string() + "); recording stops");
+    if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() ||
+        (flush && std::fflush(file_) != 0)) {
+        Debug::LogWarning("The flight's replay file could not be written (" + path_.string() +
+                          "); recording stops");
         std::fclose(file_);
         file_ = nullptr;
     }
@@ -127,7 +130,9 @@ void FlightRecorder::Write(const Json& line, bool flush) {
 
 void FlightRecorder::SafePoint(bool sync) {
     if (const char* dump = std::getenv("CABINORA_STATE_DUMP"))
-        std::ofstream(std::string(dump) + "/rec-" + std::to_string(ConstantClass::LevelNumber) + "-" + std::to_string(ticks_) + ".txt") << StateHash::Text(host_.world());
+        std::ofstream(std::string(dump) + "/rec-" + std::to_string(ConstantClass::LevelNumber) + "-" +
+                      std::to_string(ticks_) + ".txt")
+            << StateHash::Text(host_.world());
     Write(Json{{"t", ticks_}, {"hash", StateHash::Hex(StateHash::Of(host_.world()))}}, true);
     if (sync && file_) fdatasync(fileno(file_));
 }

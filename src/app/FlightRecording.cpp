@@ -50,10 +50,13 @@ FlightRecording FlightRecording::Read(const fs::path& file) {
     std::string line;
     long number = 0;
     bool torn = false;
+    long long offset = 0;
     while (std::getline(in, line)) {
         ++number;
+        offset += static_cast<long long>(line.size()) + (in.eof() ? 0 : 1);
         if (line.empty()) continue;
-        if (torn) throw std::runtime_error(file.string() + ":" + std::to_string(number - 1) + ": not a JSON line");
+        if (torn)
+            throw std::runtime_error(file.string() + ":" + std::to_string(number - 1) + ": not a JSON line");
         Json j = Json::parse(line, nullptr, false);
         if (j.is_discarded() || !j.is_object()) {
             torn = true;  // only the last line may be torn
@@ -62,7 +65,8 @@ FlightRecording FlightRecording::Read(const fs::path& file) {
         try {
             if (number == 1) {
                 if (!j.contains("replay") || !j.contains("start") || !j.contains("build"))
-                    throw std::runtime_error("not a flight replay (its first line has no \"replay\", \"build\" and \"start\")");
+                    throw std::runtime_error(
+                        "not a flight replay (its first line has no \"replay\", \"build\" and \"start\")");
                 r.header = std::move(j);
                 continue;
             }
@@ -73,6 +77,7 @@ FlightRecording FlightRecording::Read(const fs::path& file) {
             } else if (j.contains("hash")) {
                 r.hashes[t] = j.at("hash").get<std::string>();
                 r.lastSafeTick = std::max(r.lastSafeTick, t);
+                r.safeEnd = offset;
             } else if (j.contains("end")) {
                 r.end = j.at("end").get<std::string>();
             }
@@ -88,9 +93,8 @@ Json CaptureStart() {
     Json start;
     Random::Position r = Random::GetPosition();
     start["random"] = Json::array({r.seed, r.draws});
-    start["time"] = Json{{"timeScale", Time::timeScale},
-                         {"frameCount", Time::frameCount},
-                         {"scaledTicks", Time::scaledTicks}};
+    start["time"] = Json{
+        {"timeScale", Time::timeScale}, {"frameCount", Time::frameCount}, {"scaledTicks", Time::scaledTicks}};
     Json state = Json::object();
     if (const ClassInfo* cls = GameState())
         for (const FieldInfo& f : cls->staticFields) state[f.name] = f.type->ToJson(f.address);
@@ -109,19 +113,22 @@ Json CaptureStart() {
 
 void RestoreStart(const Json& start) {
     SettingsStore::DeleteAll();
-    for (const auto& [key, value] : start.at("settings").items()) SettingsStore::SetInt(key, value.get<int>());
+    for (const auto& [key, value] : start.at("settings").items())
+        SettingsStore::SetInt(key, value.get<int>());
     if (const Json& inv = start.at("inventory"); inv.is_string())
         Files::ReplaceAtomically(DataFolder::Resolve(InventoryManager::kFileName), inv.get<std::string>());
     if (const ClassInfo* cls = GameState())
         for (const auto& [name, value] : start.at("constant").items())
-            if (const FieldInfo* f = cls->FindStaticField(name)) f->type->FromJson(f->address, value, nullptr);
+            if (const FieldInfo* f = cls->FindStaticField(name))
+                f->type->FromJson(f->address, value, nullptr);
     const Json& time = start.at("time");
     Time::timeScale = time.at("timeScale").get<float>();
     Time::frameCount = time.at("frameCount").get<long>();
     Time::scaledTicks = time.at("scaledTicks").get<double>();
     Time::time = Time::scaledTicks / 60.0;
     Time::unscaledTime = static_cast<double>(Time::frameCount) / 60.0;
-    Random::SetPosition({start.at("random").at(0).get<std::uint64_t>(), start.at("random").at(1).get<std::uint64_t>()});
+    Random::SetPosition(
+        {start.at("random").at(0).get<std::uint64_t>(), start.at("random").at(1).get<std::uint64_t>()});
 }
 
 std::string ApplyAction(GameHost& host, const Json& a) {

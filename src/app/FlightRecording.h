@@ -29,6 +29,7 @@ struct FlightRecording {
     std::map<long, std::string> hashes;        // by T
     std::string end;                           // empty: the flight never ended (a crash, a kill)
     long lastSafeTick = 0;                     // the last T with a hash
+    long long safeEnd = 0;                     // bytes of the file up to the end of that line
 
     // Throws std::runtime_error naming the file and the line when it cannot be read; a torn last
     // line (a process killed while writing it) is ignored.

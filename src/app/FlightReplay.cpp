@@ -39,7 +39,7 @@ std::string FlightReplay::Start(GameHost& host, const FlightRecording& r) {
     return "";
 }
 
-ReplayOutcome FlightReplay::Play(GameHost& host, const FlightRecording& r, long untilTick) {
+ReplayOutcome FlightReplay::Play(GameHost& host, const FlightRecording& r, long untilTick, long fromTick) {
     ReplayOutcome out;
     long last = 0;
     if (!r.inputs.empty()) last = std::max(last, r.inputs.rbegin()->first + 1);
@@ -55,13 +55,16 @@ ReplayOutcome FlightReplay::Play(GameHost& host, const FlightRecording& r, long 
         }
         out.differsAt = t;
         if (const char* dump = std::getenv("CABINORA_STATE_DUMP"))
-            std::ofstream(std::string(dump) + "/play-" + std::to_string(ConstantClass::LevelNumber) + "-" + std::to_string(t) + ".txt") << StateHash::Text(host.world());
+            std::ofstream(std::string(dump) + "/play-" + std::to_string(ConstantClass::LevelNumber) + "-" +
+                          std::to_string(t) + ".txt")
+                << StateHash::Text(host.world());
         out.recorded = h->second;
         out.replayed = now;
         return false;
     };
-    if (!check(0)) return out;
-    for (long t = 0; t < last; ++t) {
+    out.ticks = fromTick;
+    if (!check(fromTick)) return out;
+    for (long t = fromTick; t < last; ++t) {
         if (auto in = r.inputs.find(t); in != r.inputs.end())
             for (const Json& a : in->second)
                 if (std::string e = ApplyAction(host, a); !e.empty()) {
@@ -97,7 +100,8 @@ int RunReplayCommand(int argc, char** argv) {
     CLI::App cli{"Plays a recorded flight back headless and checks its state hash at every safe point",
                  "replay"};
     cli.add_option("file", file, "The replay file (the data folder's flights/*.replay)")->required();
-    cli.add_option("--content", contentDir, "Content folder (default: the game's)")->check(CLI::ExistingDirectory);
+    cli.add_option("--content", contentDir, "Content folder (default: the game's)")
+        ->check(CLI::ExistingDirectory);
     try {
         cli.parse(argc - 1, argv + 1);
     } catch (const CLI::ParseError& e) {
@@ -137,10 +141,11 @@ int RunReplayCommand(int argc, char** argv) {
                 std::fprintf(stderr, "cabinora replay: %s: %s\n", file.c_str(), o.error.c_str());
                 code = 2;
             } else if (o.differsAt >= 0) {
-                std::printf("%s: the flight parts from its recording at tick %ld (%.2f s into the flight): "
-                            "recorded state %s, replayed %s (%d safe points matched before it)\n",
-                            file.c_str(), o.differsAt, o.differsAt / 60.0, o.recorded.c_str(),
-                            o.replayed.c_str(), o.hashesMatched);
+                std::printf(
+                    "%s: the flight parts from its recording at tick %ld (%.2f s into the flight): "
+                    "recorded state %s, replayed %s (%d safe points matched before it)\n",
+                    file.c_str(), o.differsAt, o.differsAt / 60.0, o.recorded.c_str(), o.replayed.c_str(),
+                    o.hashesMatched);
                 code = 1;
             } else {
                 std::printf("%s: level %d, %ld ticks (%.1f s), %d state hashes match%s\n", file.c_str(),

@@ -13,11 +13,11 @@ namespace cab::app {
 class GameHost;
 
 struct ReplayOutcome {
-    long ticks = 0;          // ticks played
-    int hashesMatched = 0;   // safe points whose state matched
-    long differsAt = -1;     // the first tick whose state differs, or -1
+    long ticks = 0;                  // ticks played
+    int hashesMatched = 0;           // safe points whose state matched
+    long differsAt = -1;             // the first tick whose state differs, or -1
     std::string recorded, replayed;  // the two hashes there
-    std::string error;       // set when the replay could not run at all
+    std::string error;               // set when the replay could not run at all
     bool ok() const { return error.empty() && differsAt < 0; }
 };
 
@@ -29,9 +29,11 @@ public:
     // Puts the recorded start back and loads the flight's scene into `host`. The data folder must
     // already be one the replay may write (its saved settings are replaced). Empty, or an error.
     static std::string Start(GameHost& host, const FlightRecording& recording);
-    // Plays ticks until `untilTick` ticks are done (< 0: to the end of the recording), checking
-    // each recorded hash on the way; stops at the first difference.
-    static ReplayOutcome Play(GameHost& host, const FlightRecording& recording, long untilTick = -1);
+    // Plays ticks from `fromTick` (the ticks done so far) until `untilTick` ticks are done (< 0: to
+    // the end of the recording), checking each recorded hash on the way; stops at the first
+    // difference.
+    static ReplayOutcome Play(GameHost& host, const FlightRecording& recording, long untilTick = -1,
+                              long fromTick = 0);
 };
 
 // `cabinora replay FILE ...`; returns the exit code: 0 every hash matched, 1 a difference,

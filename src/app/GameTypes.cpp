@@ -1,4 +1,5 @@
 #include "app/GameHost.h"
+#include "app/ResumeOffer.h"
 #include "foundation/FoundationTypes.h"
 #include "galley/GalleyTypes.h"
 #include "guidance/GuidanceTypes.h"
@@ -17,6 +18,7 @@ void RegisterGameTypes() {
     RegisterProgressionTypes();
     RegisterGuidanceTypes();
     RegisterServicesTypes();
+    cab::Register<ResumeOffer>();
 }
 
 }  // namespace cab::app

@@ -8,14 +8,20 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <thread>
 
 #include "app/AutomationServer.h"
+#include "app/FlightRecording.h"
+#include "app/FlightResume.h"
 #include "app/GameHost.h"
 #include "app/Program.h"
+#include "app/ResumeOffer.h"
 #include "frontend/FixedStep.h"
 #include "frontend/Frontend.h"
+#include "frontend/PauseControl.h"
 #include "frontend/Window.h"
 #include "platform/io/Application.h"
 #include "platform/services/Services.h"
@@ -137,6 +143,20 @@ int RunWindow(app::GameHost& host, app::AutomationServer& server, const app::Pro
         return 0;
     }
 
+    // A flight that a crash or a kill cut short is offered again, over the menu.
+    std::optional<std::filesystem::path> resumable = app::FindResumableFlight(host);
+    Ref<app::ResumeOffer> offer;
+    if (resumable) {
+        SceneObject* o = host.world().CreateObject("ResumeOffer");
+        host.world().DontDestroyOnLoad(o);
+        offer = Ref<app::ResumeOffer>(o->AddComponent<app::ResumeOffer>());
+        try {
+            offer.Get()->secondsIn =
+                static_cast<float>(app::FlightRecording::Read(*resumable).lastSafeTick) / 60.0f;
+        } catch (const std::exception&) {
+        }
+    }
+
     using Clock = std::chrono::steady_clock;
     FixedStep step;
     StdinLines input;
@@ -156,6 +176,18 @@ int RunWindow(app::GameHost& host, app::AutomationServer& server, const app::Pro
         for (int i = 0; i < ticks && !Quitting(server); ++i) {
             fe.BeforeTick();
             host.Tick();
+        }
+        if (app::ResumeOffer* o = offer.Get(); o && o->answer != app::ResumeOffer::None) {
+            const bool resume = o->answer == app::ResumeOffer::Resume;
+            host.world().Destroy(&o->gameObject());
+            offer = {};
+            if (resume && app::ResumeFlight(host, *resumable).empty()) {
+                // The flight comes back paused: the player picks it up when ready.
+                PauseControl().Pause(host.world());
+            } else if (!resume) {
+                app::SetFlightAside(*resumable);
+            }
+            last = Clock::now();
         }
         services::Services::Instance().Pump();
         fe.RenderFrame(true);

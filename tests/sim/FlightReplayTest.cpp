@@ -5,12 +5,18 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
+#include <random>
 
+#include "app/FlightRecorder.h"
 #include "app/FlightRecording.h"
 #include "app/FlightReplay.h"
+#include "app/FlightResume.h"
 #include "app/GameHost.h"
 #include "app/SimFlight.h"
 #include "platform/io/DataFolder.h"
+#include "platform/io/SettingsStore.h"
 
 namespace {
 
@@ -126,6 +132,56 @@ TEST_F(FlightReplayTest, ATornLastLineIsLeftOutAndABrokenOneInsideIsNamed) {
     } catch (const std::exception& e) {
         EXPECT_NE(std::string(e.what()).find(file.filename().string() + ":"), std::string::npos) << e.what();
         EXPECT_NE(std::string(e.what()).find("not a JSON line"), std::string::npos) << e.what();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A kill at a random moment of a flight leaves its replay file cut anywhere, even inside a line.
+// The next start goes on from the last safe point, keeps the player's saved values as they are,
+// and from there plays on with the very states of the flight that was not interrupted.
+TEST_F(FlightReplayTest, AFlightKilledAtRandomGoesOnWithTheStatesOfTheUninterruptedOne) {
+    Recorded full = RecordFlight(root / "play", 3, 40);
+    ASSERT_FALSE(full.result.replayFile.empty());
+    std::string text;
+    {
+        std::ifstream in(full.result.replayFile, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    std::mt19937 pick(11);
+    for (int run = 0; run < 4; ++run) {
+        const size_t cut = std::uniform_int_distribution<size_t>(text.size() / 5, text.size() - 1)(pick);
+        SCOPED_TRACE("cut at byte " + std::to_string(cut) + " of " + std::to_string(text.size()));
+        const fs::path folder = root / ("resume" + std::to_string(run));
+        cab::DataFolder::SetOverride(folder);
+        fs::create_directories(folder / "flights");
+        const fs::path file = folder / "flights" / fs::path(full.result.replayFile).filename();
+        std::ofstream(file, std::ios::binary) << text.substr(0, cut);
+
+        {
+            HostOptions ho;
+            ho.manualClock = true;
+            ho.recordFlights = true;
+            GameHost host(ho);
+            std::string error;
+            ASSERT_TRUE(host.LoadScene("SelectionScene", &error)) << error;
+            cab::SettingsStore::SetInt("Coins", 4321);  // what the killed run had saved by then
+            ASSERT_EQ(FindResumableFlight(host), std::optional<fs::path>(file));
+            const long from = FlightRecording::Read(file).lastSafeTick;
+            ASSERT_EQ(ResumeFlight(host, file), "");
+            EXPECT_EQ(cab::SettingsStore::GetInt("Coins", 0), 4321)
+                << "a resume never rolls a saved value back";
+            ReplayOutcome o = FlightReplay::Play(host, full.recording, -1, from);
+            EXPECT_TRUE(o.error.empty()) << o.error;
+            EXPECT_EQ(o.differsAt, -1) << "recorded " << o.recorded << ", resumed " << o.replayed;
+            EXPECT_GT(o.hashesMatched, 0);
+            host.recorder()->End("left");
+        }
+        // What the resumed flight recorded is a replay of its own.
+        ReplayOutcome again = Replay(root / ("again" + std::to_string(run)), FlightRecording::Read(file));
+        EXPECT_TRUE(again.ok()) << again.error << " differs at " << again.differsAt;
     }
 }
 

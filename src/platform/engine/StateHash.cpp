@@ -38,7 +38,7 @@ void AddObject(const SceneObject& o, std::string& out) {
             }
             Json pose{t->localPosition.x, t->localPosition.y, t->localPosition.z, t->localRotation.w,
                       t->localRotation.x, t->localRotation.y, t->localRotation.z, t->localScale.x,
-                      t->localScale.y, t->localScale.z};
+                      t->localScale.y,    t->localScale.z};
             out += ' ';
             out += pose.dump();
             out += '\n';
@@ -76,7 +76,8 @@ std::string StateHash::Text(const World& world) {
             if (target.gameObject().IsPersistent()) return;
             char line[96];
             std::snprintf(line, sizeof line, " %.17g %.17g\n", due, period);
-            out += "invoke " + target.gameObject().Path() + " " + target.GetClass().name + "." + method + line;
+            out +=
+                "invoke " + target.gameObject().Path() + " " + target.GetClass().name + "." + method + line;
         });
     Random::Position r = Random::GetPosition();
     out += "random " + std::to_string(r.seed) + " " + std::to_string(r.draws) + "\n";
