@@ -75,7 +75,8 @@ BRIEFING = [
 def cut_scene():
     rigs = [
         # name, position, look at, blend
-        ("Door", (0.0, 1.9, 10.6), (0.0, 1.0, 2.0), 0.0),
+        # Beside the aisle, so that those who come in at the door walk past it into the shot.
+        ("Door", (0.42, 1.9, 10.6), (-0.1, 1.0, 2.0), 0.0),
         ("Cabin", (0.75, 1.7, -3.2), (-0.35, 0.95, 6.0), 1.5),
         ("Attendant", (0.6, 1.6, 0.2), (0.0, 1.25, -1.9), 1.5),
     ]
@@ -89,10 +90,12 @@ def cut_scene():
     def caption(s, before=0.4, show=1.6):
         return {"TimeToShow": show, "TimeBeforeShow": before, "sText": s}
 
-    # Boarding: the rows fill in two waves while the door shot runs (the second state has no
-    # captions of its own: the first one's caption runs on over it).
+    # Boarding: a few passengers walk in at the door and down the aisle to their seats while the
+    # rows fill in two waves (the second state has no captions of its own: the first one's caption
+    # runs on over it).
     states = [
         {"StateTime": 2.5, "DoSomeThingAfter": 1.0, "vCam": "CutScene/Rigs/Door",
+         "OnStart": [call(WALKERS, "SetActive", arg=True)],
          "texts": [caption("Flight CB 101 is boarding.")], "DoSomeThing": [call(BOARDING[0], "SetActive", arg=True)]},
         {"StateTime": 2.0, "DoSomeThingAfter": 0.8, "vCam": "CutScene/Rigs/Door",
          "DoSomeThing": [call(BOARDING[1], "SetActive", arg=True)]},
@@ -106,7 +109,9 @@ def cut_scene():
              CutSceneCamera="CutSceneCamera", CutSceneText=ref("CutSceneUI/Caption/Text", "Text"), SceneStates=states,
              # Over or skipped: everyone has boarded.
              CutSceneOverEvent=[call(BOARDING[0], "SetActive", arg=True), call(BOARDING[1], "SetActive", arg=True),
-                                call("Dialogue", "StartTalk", "ConversationScript", 0)]),
+                                call(WALKERS, "SetActive", arg=False)] + [
+                 call(arrival(k), "SetActive", arg=True) for k in range(len(WALKING))] + [
+                 call("Dialogue", "StartTalk", "ConversationScript", 0)]),
         comp("AudioSource", clip="Sounds/Typing", loop=True, playOnAwake=False, volume=0.35),
     ], [obj("Rigs", children=rig_objects)])
     # Tagged as the main camera and before the flight's camera rig: while it is active it is the one drawn.
@@ -287,6 +292,29 @@ BOARDERS = [
     [((1, 1, 2), 4, 1), ((3, -1, 2), 2, 0), ((5, 1, 0), 0, 1), ((6, -1, 1), 5, 0), ((8, 1, 1), 1, 1), ((11, -1, 0), 3, 0)],
 ]
 
+# Those who walk in at the door (seat, model, pose, seconds into the door shot), one after another.
+WALKERS = "Passengers/Walkers"
+WALKING = [((9, -1, 0), 4, 0, 0.0), ((7, 1, 1), 2, 1, 1.1), ((4, -1, 1), 0, 0, 1.8)]
+DOOR = (0.0, 0.0, 10.9)
+WALK_SPEED = 1.1
+
+
+def arrival(k):
+    return "Passengers/Arrivals/Seat%d" % (k + 1)
+
+
+def walker(k, seat, model, delay):
+    """Walks from the door down the aisle, into the row and, there, sits down: it goes, and the
+    passenger it is shows in the seat."""
+    row, side, column = seat
+    legroom = round(lv.row_z(row) + 0.45, 3)  # in front of the seat, clear of the seat ahead
+    path = [list(DOOR), [0.0, 0.0, legroom], [lv.seat_x(side, column), 0.0, legroom]]
+    name = "Walker%d" % (k + 1)
+    return obj(name, [gameplay.renderer("builtin:Character/Standing%d" % model),
+                      comp("PathWalker", waypoints=path, speed=WALK_SPEED, startDelay=delay, stepHeight=0.03,
+                           stride=0.7, onArrived=[call("%s/%s" % (WALKERS, name), "SetActive", arg=False),
+                                                  call(arrival(k), "SetActive", arg=True)])], pos=DOOR)
+
 
 def passengers():
     row, side, column = PASSENGER_SEAT
@@ -300,7 +328,12 @@ def passengers():
     boarding = [obj(BOARDING[k].split("/")[1], children=[
         gameplay.traveller({"seat": seat, "model": m, "pose": p}) for seat, m, p in group], active=False)
         for k, group in enumerate(BOARDERS)]
-    return obj("Passengers", children=[entry] + travellers + boarding)
+    walkers = obj(WALKERS.split("/")[1], children=[walker(k, seat, m, delay)
+                                                  for k, (seat, m, p, delay) in enumerate(WALKING)], active=False)
+    arrivals = obj("Arrivals", children=[
+        dict(gameplay.traveller({"seat": seat, "model": m, "pose": p}), name="Seat%d" % (k + 1), active=False)
+        for k, (seat, m, p, delay) in enumerate(WALKING)])
+    return obj("Passengers", children=[entry] + travellers + boarding + [walkers, arrivals])
 
 
 def tutorial_scene():

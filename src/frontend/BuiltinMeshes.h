@@ -12,7 +12,8 @@
 //   Cabin/OverheadBins  the bins alone (both sides), for stretches without a wall section
 //   Cabin/Seat, Cabin/SeatRow (three seats, x -0.7..0.7), Cabin/Bulkhead (with a curtained
 //   doorway), Cabin/Galley (counter with ovens, coffee makers and cabinets), Cabin/Trolley
-//   Character/Passenger0..5 (seated: place at a seat's origin), Character/Attendant (standing)
+//   Character/Passenger0..5 (seated: place at a seat's origin), Character/Standing0..5 (the same
+//   passengers standing, facing +z), Character/Attendant (standing)
 //   Props/Tray, and one model per catalogue item, named after it without spaces: Item/Water,
 //   Item/Tea, Item/Coffee, Item/Sandwich, Item/Cookies, Item/OrangeJuice, Item/Blanket,
 //   Item/Headphones, Item/Pasta, Item/Pillow, Item/HotChocolate, Item/ChickenMeal, Item/EyeMask,

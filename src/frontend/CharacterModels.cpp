@@ -1,5 +1,6 @@
-// People: seated passengers in several outfits (placed at a seat's origin) and the attendant in
-// uniform, standing with her hands forward where the tray goes (Props/Tray at 0, 1.02, 0.34).
+// People: seated passengers in several outfits (placed at a seat's origin), the same passengers
+// standing (on their way to a seat) and the attendant in uniform, standing with her hands forward
+// where the tray goes (Props/Tray at 0, 1.02, 0.34).
 #include "frontend/MeshBuilder.h"
 #include "frontend/ModelFactories.h"
 
@@ -93,18 +94,44 @@ void SeatedPassenger(MeshBuilder& b, const Outfit& o) {
     b.Sphere({0.16f, 0.65f, 0.24f}, {0.04f, 0.035f, 0.05f}, 3, 5);
 }
 
-void Attendant(MeshBuilder& b) {
-    const Outfit o{{0.95f, 0.80f, 0.68f, 1}, {0.22f, 0.13f, 0.07f, 1}, {0.10f, 0.15f, 0.32f, 1},
-                   {0.93f, 0.78f, 0.66f, 1}, {0.08f, 0.08f, 0.1f, 1},  false};
-    const Vector4 scarf{0.85f, 0.12f, 0.16f, 1};
+// Someone standing at the origin, facing +z: legs, hips (a skirt or trousers, in `hips`), a torso,
+// arms forward where a tray goes or hanging at the sides, the neck and the head.
+void StandingPerson(MeshBuilder& b, const Outfit& o, const Vector4& hips, bool armsForward) {
     b.Paint(o.shoes);
     for (float x : {-0.08f, 0.08f}) b.Box({x, 0.035f, 0.03f}, {0.085f, 0.07f, 0.22f});
     b.Paint(o.legs);
     for (float x : {-0.08f, 0.08f}) b.Limb({x, 0.06f, 0}, {x, 0.62f, 0}, 0.05f, 6);
-    // Pencil skirt, jacket, scarf.
-    b.Paint(o.top);
+    b.Paint(hips);
     b.TaperedBox({0, 0.80f, 0}, {0.30f, 0.42f, 0.21f}, {1.08f, 1.05f});
+    b.Paint(o.top);
     b.TaperedBox({0, 1.22f, 0}, {0.30f, 0.44f, 0.2f}, {1.2f, 1.0f});
+    for (float s : {-1.0f, 1.0f}) {
+        if (armsForward) {
+            b.Limb({s * 0.19f, 1.40f, 0}, {s * 0.23f, 1.14f, 0.04f}, 0.048f, 6);
+            b.Limb({s * 0.23f, 1.14f, 0.04f}, {s * 0.2f, 1.04f, 0.26f}, 0.042f, 6);
+        } else {
+            b.Limb({s * 0.19f, 1.40f, 0}, {s * 0.24f, 1.12f, -0.01f}, 0.048f, 6);
+            b.Limb({s * 0.24f, 1.12f, -0.01f}, {s * 0.25f, 0.88f, 0.04f}, 0.042f, 6);
+        }
+    }
+    b.Paint(o.skin);
+    for (float s : {-1.0f, 1.0f}) {
+        if (armsForward)
+            b.Sphere({s * 0.2f, 1.03f, 0.3f}, {0.035f, 0.03f, 0.05f}, 4, 6);
+        else
+            b.Sphere({s * 0.25f, 0.84f, 0.05f}, {0.035f, 0.05f, 0.04f}, 4, 6);
+    }
+    b.Cylinder({0, 1.43f, 0}, 0.045f, 0.042f, 0.08f, 7);
+    Head(b, {0, 1.6f, 0.01f}, o);
+}
+
+void Attendant(MeshBuilder& b) {
+    const Outfit o{{0.95f, 0.80f, 0.68f, 1}, {0.22f, 0.13f, 0.07f, 1}, {0.10f, 0.15f, 0.32f, 1},
+                   {0.93f, 0.78f, 0.66f, 1}, {0.08f, 0.08f, 0.1f, 1},  false};
+    const Vector4 scarf{0.85f, 0.12f, 0.16f, 1};
+    // Pencil skirt and jacket, arms forward, ready for the tray.
+    StandingPerson(b, o, o.top, true);
+    // Blouse, scarf, buttons.
     b.Paint({0.95f, 0.95f, 0.97f, 1});
     b.TaperedBox({0, 1.36f, 0.095f}, {0.09f, 0.14f, 0.02f}, {1.6f, 1.0f});
     b.Paint(scarf);
@@ -112,16 +139,6 @@ void Attendant(MeshBuilder& b) {
     b.Box({0.03f, 1.34f, 0.11f}, {0.04f, 0.09f, 0.01f});
     b.Paint({0.85f, 0.7f, 0.2f, 1});
     for (float y : {1.12f, 1.22f}) b.Box({0, y, 0.102f}, {0.02f, 0.02f, 0.008f});
-    // Arms forward, ready for the tray.
-    b.Paint(o.top);
-    for (float s : {-1.0f, 1.0f}) {
-        b.Limb({s * 0.19f, 1.40f, 0}, {s * 0.23f, 1.14f, 0.04f}, 0.048f, 6);
-        b.Limb({s * 0.23f, 1.14f, 0.04f}, {s * 0.2f, 1.04f, 0.26f}, 0.042f, 6);
-    }
-    b.Paint(o.skin);
-    for (float s : {-1.0f, 1.0f}) b.Sphere({s * 0.2f, 1.03f, 0.3f}, {0.035f, 0.03f, 0.05f}, 4, 6);
-    b.Cylinder({0, 1.43f, 0}, 0.045f, 0.042f, 0.08f, 7);
-    Head(b, {0, 1.6f, 0.01f}, o);
     // Hair bun and the little uniform hat.
     b.Paint(o.hair);
     b.Sphere({0, 1.6f, -0.12f}, {0.055f, 0.055f, 0.05f}, 5, 8);
@@ -135,12 +152,22 @@ void Attendant(MeshBuilder& b) {
     b.Pop();
 }
 
+// A passenger on the way to a seat: trousers, arms at the sides, with a small bag on the back.
+void StandingPassenger(MeshBuilder& b, const Outfit& o) {
+    StandingPerson(b, o, o.legs, false);
+    b.Paint(o.shoes);
+    b.Box({0, 1.2f, -0.14f}, {0.22f, 0.3f, 0.1f});
+}
+
 }  // namespace
 
 void AddCharacterModels(std::vector<ModelFactory>& out) {
     for (int i = 0; i < 6; ++i)
         out.push_back(Model("Character/Passenger" + std::to_string(i),
                             [i](MeshBuilder& b) { SeatedPassenger(b, kOutfits[i]); }));
+    for (int i = 0; i < 6; ++i)
+        out.push_back(Model("Character/Standing" + std::to_string(i),
+                            [i](MeshBuilder& b) { StandingPassenger(b, kOutfits[i]); }));
     out.push_back(Model("Character/Attendant", Attendant));
 }
 

@@ -60,7 +60,7 @@ TEST(BuiltinMeshes, SizesAreInMetres) {
     } cases[] = {{"Cabin/Seat", 1.0f, 1.25f},           {"Character/Attendant", 1.6f, 1.85f},
                  {"Character/Passenger0", 1.1f, 1.45f}, {"Cabin/Section", 2.1f, 2.5f},
                  {"Props/Tray", 0.02f, 0.06f},          {"Item/Coffee", 0.05f, 0.12f},
-                 {"Cabin/Galley", 1.9f, 2.2f}};
+                 {"Cabin/Galley", 1.9f, 2.2f},          {"Character/Standing4", 1.6f, 1.85f}};
     for (const auto& c : cases) {
         const MeshData* m = FindBuiltinMesh(c.name);
         ASSERT_NE(m, nullptr) << c.name;

@@ -10,6 +10,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/OrbitCamera.h"
 #include "platform/render/VirtualCamera.h"
+#include "platform/scene/PathWalker.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/StartEvent.h"
@@ -54,6 +55,7 @@ void RegisterEngineTypes() {
     Register<NavigationGroup>();
     Register<EventSystem>();
     Register<StartEvent>();
+    Register<PathWalker>();
     // Audio, animation, rendering.
     Register<AudioSource>();
     Register<Animator>();
