@@ -76,7 +76,7 @@ def cut_scene():
     rigs = [
         # name, position, look at, blend
         # Beside the aisle, so that those who come in at the door walk past it into the shot.
-        ("Door", (0.42, 1.9, 10.6), (-0.1, 1.0, 2.0), 0.0),
+        ("Door", (0.5, 2.0, 10.7), (-0.1, 1.0, 2.0), 0.0),
         ("Cabin", (0.75, 1.7, -3.2), (-0.35, 0.95, 6.0), 1.5),
         ("Attendant", (0.6, 1.6, 0.2), (0.0, 1.25, -1.9), 1.5),
     ]
@@ -295,7 +295,7 @@ BOARDERS = [
 # Those who walk in at the door (seat, model, pose, seconds into the door shot), one after another.
 WALKERS = "Passengers/Walkers"
 WALKING = [((9, -1, 0), 4, 0, 0.0), ((7, 1, 1), 2, 1, 1.1), ((4, -1, 1), 0, 0, 1.8)]
-DOOR = (0.0, 0.0, 10.9)
+DOOR = (-0.1, 0.0, 11.0)
 WALK_SPEED = 1.1
 
 
@@ -308,7 +308,7 @@ def walker(k, seat, model, delay):
     passenger it is shows in the seat."""
     row, side, column = seat
     legroom = round(lv.row_z(row) + 0.45, 3)  # in front of the seat, clear of the seat ahead
-    path = [list(DOOR), [0.0, 0.0, legroom], [lv.seat_x(side, column), 0.0, legroom]]
+    path = [list(DOOR), [DOOR[0], 0.0, legroom], [lv.seat_x(side, column), 0.0, legroom]]
     name = "Walker%d" % (k + 1)
     return obj(name, [gameplay.renderer("builtin:Character/Standing%d" % model),
                       comp("PathWalker", waypoints=path, speed=WALK_SPEED, startDelay=delay, stepHeight=0.03,

@@ -3,6 +3,7 @@
 // who boards is seated and no one is left standing.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "app/GameHost.h"
@@ -70,7 +71,7 @@ TEST_F(BoardingCutSceneTest, PassengersWalkDownTheAisleToTheirSeatsWhileItPlays)
     Ticks(90);  // 1.5 s
     EXPECT_TRUE(first.activeInHierarchy());
     EXPECT_LT(first.transform().position().z, door - 1.0f) << "walking down the aisle, away from the door";
-    EXPECT_NEAR(first.transform().position().x, 0, 0.05) << "in the aisle";
+    EXPECT_LT(std::fabs(first.transform().position().x), 0.3f) << "in the aisle";
     EXPECT_FALSE(Seated(0).activeSelf());
     // On game time: with the cabin stopped nobody moves.
     cab::Time::timeScale = 0;
