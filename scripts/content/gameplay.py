@@ -413,10 +413,11 @@ def bar(name, caption, colour, y):
 def templates():
     item_slot = ui("ItemSlot", size=(54, 62), components=[
         image([0.22, 0.28, 0.42, 1]), comp("Button", interactable=False),
-        comp("InventorySlot", icon="HUD/Templates/ItemSlot/Icon", itemCount="HUD/Templates/ItemSlot/Level",
+        comp("InventorySlot", icon="HUD/Templates/ItemSlot/Icon", itemName="HUD/Templates/ItemSlot/Name",
              LockImage="HUD/Templates/ItemSlot/Lock", AllItems="ItemCatalogue")], children=[
-        ui("Icon", (0.5, 1), pos=(0, -3), size=(44, 44), pivot=(0.5, 1), components=[image(WHITE, raycast=False)]),
-        ui("Level", (0.5, 0), pos=(0, 1), size=(50, 14), pivot=(0.5, 0), components=[text("1", 11, MUTED)]),
+        ui("Icon", (0.5, 1), pos=(0, -2), size=(42, 42), pivot=(0.5, 1), components=[image(WHITE, raycast=False)]),
+        # The item's name under its icon, so the galley reads without guessing from pictures.
+        ui("Name", (0.5, 0), pos=(0, 1), size=(58, 16), pivot=(0.5, 0), components=[text("", 10, CREAM)]),
         ui("Lock", (1, 1), pos=(-2, -2), size=(18, 18), components=[image(WHITE, "Sprites/UI/Lock", raycast=False)]),
         # Last child: the overlay of a locked item, which is also its video-unlock button.
         stretch("Overlay", 0, [image([0.02, 0.03, 0.06, 0.55]), comp("Button"), comp("SetButton")], children=[

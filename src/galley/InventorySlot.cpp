@@ -16,6 +16,7 @@ void InventorySlot::Reflect(cab::TypeBuilder<InventorySlot>& t) {
     t.Field("ID", &InventorySlot::ID);
     t.Field("icon", &InventorySlot::icon);
     t.Field("itemCount", &InventorySlot::itemCount);
+    t.Field("itemName", &InventorySlot::itemName);
     t.Field("LockImage", &InventorySlot::LockImage);
     t.Field("MyPanel", &InventorySlot::MyPanel);
     t.Field("AllItems", &InventorySlot::AllItems);

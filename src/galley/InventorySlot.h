@@ -16,6 +16,7 @@ public:
     int ID = 0;
     cab::Ref<cab::Image> icon;
     cab::Ref<cab::Text> itemCount;
+    cab::Ref<cab::Text> itemName;  // optional: the item's name under its icon
     cab::Ref<cab::Image> LockImage;
     cab::Ref<cab::SceneObject> MyPanel;
     cab::AssetRef<InventoryItemList> AllItems;

@@ -71,6 +71,7 @@ void InventoryUIListGenerator::GenerateInvnetoryList() {
         }
         if (slot->icon) slot->icon->sprite = manager->GetIcon(entry.ID);
         if (slot->itemCount) slot->itemCount->text = std::to_string(record.RequiredXP);
+        if (slot->itemName) slot->itemName->text = record.Name;
         slot->ID = entry.ID;
         clone->transform().localScale = {1.2f, 1.2f, 1.2f};
         cab::Button* button = clone->GetComponent<cab::Button>();
