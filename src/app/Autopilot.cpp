@@ -87,7 +87,7 @@ AutopilotSkill AutopilotSkill::FromLevel(float x) {
 }
 
 Autopilot::Autopilot(World& world, AutopilotSkill skill, std::uint64_t seed)
-    : world_(world), guidance_(world), skill_(skill), rng_(seed) {}
+    : world_(world), guidance_(world), passengers_(world), slots_(world), skill_(skill), rng_(seed) {}
 
 bool Autopilot::TakesVideo(int offer) {
     if (skill_.videoRate <= 0) return false;  // no draw: flights without videos stay as they were
@@ -204,22 +204,28 @@ void Autopilot::PrepareItems() {
     if (!tray || tray->UsedSlotsInTray >= tray->TotalSlotsInTray) return;
     SceneObject* list = world_.Find("HUD/Galley/Items");
     if (!list) return;
+    // Taken orders per food id, counted once rather than once per taken order.
+    const std::vector<CustomerBehavior*>& passengers = passengers_.All();
+    wanted_.clear();
+    for (CustomerBehavior* q : passengers) {
+        const FoodToOrder* qo = q->CurrentOrder();
+        if (!ObjectsWith<CustomerBehavior>::Active(*q) || q->CurrentStateID != 2 || !qo || qo->FoodId < 0) continue;
+        const size_t id = static_cast<size_t>(qo->FoodId);
+        if (id >= wanted_.size()) wanted_.resize(id + 1, 0);
+        ++wanted_[id];
+    }
     // Taken orders not yet covered by the tray or the queue.
-    for (SceneObject* o : world_.FindAllWithComponent(ClassOf<CustomerBehavior>(), false)) {
-        CustomerBehavior* c = o->GetComponent<CustomerBehavior>();
-        if (!c || c->CurrentStateID != 2) continue;
+    for (CustomerBehavior* c : passengers) {
+        if (!ObjectsWith<CustomerBehavior>::Active(*c) || c->CurrentStateID != 2) continue;
         const FoodToOrder* order = c->CurrentOrder();
-        if (!order) continue;
-        int wanted = 0;
-        for (SceneObject* p : world_.FindAllWithComponent(ClassOf<CustomerBehavior>(), false)) {
-            CustomerBehavior* q = p->GetComponent<CustomerBehavior>();
-            const FoodToOrder* qo = q ? q->CurrentOrder() : nullptr;
-            if (q && q->CurrentStateID == 2 && qo && qo->FoodId == order->FoodId) ++wanted;
-        }
+        if (!order || order->FoodId < 0) continue;
+        const int wanted = wanted_[static_cast<size_t>(order->FoodId)];
         if (OnTray(order->FoodId) + Pending(order->FoodId) >= wanted) continue;
-        for (SceneObject* so : world_.FindAllWithComponent(ClassOf<InventorySlot>(), false)) {
-            InventorySlot* slot = so->GetComponent<InventorySlot>();
-            if (!slot || slot->ID != order->FoodId || !Under(so, list)) continue;
+        for (InventorySlot* slot : slots_.All()) {
+            if (!ObjectsWith<InventorySlot>::Active(*slot) || slot->ID != order->FoodId ||
+                !Under(&slot->gameObject(), list))
+                continue;
+            // A click may clone or destroy objects, and with them the lists walked here: it ends the pass.
             if (ClickIfShown(&slot->gameObject())) {
                 Acted();
                 return;
@@ -254,9 +260,8 @@ void Autopilot::ChooseTarget() {
     if (!Ready()) return;
     float best = 1e9f;
     Target pick;
-    for (SceneObject* o : world_.FindAllWithComponent(ClassOf<CustomerBehavior>(), false)) {
-        CustomerBehavior* c = o->GetComponent<CustomerBehavior>();
-        if (!c) continue;
+    for (CustomerBehavior* c : passengers_.All()) {
+        if (!ObjectsWith<CustomerBehavior>::Active(*c)) continue;
         const FoodToOrder* order = c->CurrentOrder();
         Target cand;
         if (c->CurrentStateID == 2 && order && OnTray(order->FoodId) > 0)

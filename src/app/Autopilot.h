@@ -14,16 +14,19 @@
 #include <cstdint>
 #include <map>
 #include <random>
+#include <vector>
 
 #include "app/GuidancePilot.h"
 #include "platform/core/MathTypes.h"
 #include "platform/core/Ref.h"
+#include "platform/engine/ObjectsWith.h"
 
 namespace cab {
 class World;
 class SceneObject;
 }  // namespace cab
 class CustomerBehavior;
+class InventorySlot;
 
 namespace cab::app {
 
@@ -72,6 +75,10 @@ private:
 
     World& world_;
     GuidancePilot guidance_;
+    // Kept from tick to tick; made again only when objects come or go (ObjectsWith.h).
+    ObjectsWith<CustomerBehavior> passengers_;
+    ObjectsWith<InventorySlot> slots_;
+    std::vector<int> wanted_;  // taken orders per food id, for the pass over the galley
     AutopilotSkill skill_;
     std::mt19937_64 rng_;
     double gameTime_ = 0;

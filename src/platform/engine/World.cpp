@@ -22,18 +22,15 @@ void ForEachDepthFirst(Transform& t, Fn&& fn) {
     for (size_t i = 0; i < t.children().size(); ++i) ForEachDepthFirst(*t.children()[i], fn);
 }
 
-// Sibling indices from the scene root down to `o`: comparing two of these compares scene order.
-std::vector<size_t> ScenePlace(const SceneObject& o, const std::vector<Transform*>& roots) {
-    std::vector<size_t> place;
-    const Transform* t = &o.transform();
-    for (; t->parent(); t = t->parent()) {
-        const auto& sib = t->parent()->children();
-        place.push_back(static_cast<size_t>(std::find(sib.begin(), sib.end(), t) - sib.begin()));
-    }
-    place.push_back(static_cast<size_t>(std::find(roots.begin(), roots.end(), t) - roots.begin()));
-    std::reverse(place.begin(), place.end());
-    return place;
+// The same over active objects only: below an inactive object nothing is active, so the walk does
+// not go there (a scene keeps whole inactive subtrees, such as the levels not being played).
+template <class Fn>
+void ForEachActiveDepthFirst(Transform& t, Fn&& fn) {
+    if (!t.gameObject().activeInHierarchy()) return;
+    fn(t.gameObject());
+    for (size_t i = 0; i < t.children().size(); ++i) ForEachActiveDepthFirst(*t.children()[i], fn);
 }
+
 }  // namespace
 
 World::World() {
@@ -233,8 +230,8 @@ SceneObject* World::FindWithTag(std::string_view tag) const {
     SceneObject* hit = nullptr;
     for (Transform* r : roots_) {
         if (hit) break;
-        ForEachDepthFirst(*r, [&](SceneObject& o) {
-            if (!hit && o.activeInHierarchy_ && o.tag == tag) hit = &o;
+        ForEachActiveDepthFirst(*r, [&](SceneObject& o) {
+            if (!hit && o.tag == tag) hit = &o;
         });
     }
     return hit;
@@ -242,11 +239,62 @@ SceneObject* World::FindWithTag(std::string_view tag) const {
 
 std::vector<SceneObject*> World::FindAllWithComponent(const ClassInfo& type, bool includeInactive) const {
     std::vector<SceneObject*> out;
-    for (Transform* r : roots_)
-        ForEachDepthFirst(*r, [&](SceneObject& o) {
-            if ((includeInactive || o.activeInHierarchy_) && o.GetComponent(type)) out.push_back(&o);
-        });
+    auto add = [&](SceneObject& o) {
+        if (o.GetComponent(type)) out.push_back(&o);
+    };
+    for (Transform* r : roots_) {
+        if (includeInactive)
+            ForEachDepthFirst(*r, add);
+        else
+            ForEachActiveDepthFirst(*r, add);
+    }
     return out;
+}
+
+std::vector<size_t> World::ScenePlace(const SceneObject& o) const {
+    std::vector<size_t> place;
+    const Transform* t = &o.transform();
+    for (; t->parent(); t = t->parent()) {
+        const auto& sib = t->parent()->children();
+        place.push_back(static_cast<size_t>(std::find(sib.begin(), sib.end(), t) - sib.begin()));
+    }
+    place.push_back(static_cast<size_t>(std::find(roots_.begin(), roots_.end(), t) - roots_.begin()));
+    std::reverse(place.begin(), place.end());
+    return place;
+}
+
+// ---- type indexes --------------------------------------------------------------------------------
+
+const World::TypeIndex& World::IndexOf(const ClassInfo& type) {
+    for (auto& i : indexes_)
+        if (i->type == &type) return i->index;
+    auto made = std::make_unique<IndexedType>(IndexedType{&type, {}});
+    for (auto& o : objects_)
+        for (auto& c : o->components_)
+            if (c->GetClass().IsA(type)) made->index.items.push_back(c.get());
+    made->index.version = ++lastStructureVersion_;
+    indexes_.push_back(std::move(made));
+    return indexes_.back()->index;
+}
+
+void World::IndexAdd(Component& c) {
+    for (auto& i : indexes_)
+        if (c.GetClass().IsA(*i->type)) {
+            i->index.items.push_back(&c);
+            i->index.version = ++lastStructureVersion_;
+        }
+}
+
+void World::IndexRemove(Component& c) {
+    for (auto& i : indexes_) {
+        if (!c.GetClass().IsA(*i->type)) continue;
+        auto& items = i->index.items;
+        auto it = std::find(items.begin(), items.end(), &c);
+        if (it == items.end()) continue;
+        *it = items.back();
+        items.pop_back();
+        i->index.version = ++lastStructureVersion_;
+    }
 }
 
 // ---- batches -------------------------------------------------------------------------------------
@@ -264,7 +312,7 @@ void World::EndBatch() {
     std::vector<std::pair<std::vector<size_t>, SceneObject*>> tops;
     for (SceneObject* o : batchCreated_) {
         Transform* p = o->transform_->parent_;
-        if (!p || !p->gameObject().pendingBatch_) tops.emplace_back(ScenePlace(*o, roots_), o);
+        if (!p || !p->gameObject().pendingBatch_) tops.emplace_back(ScenePlace(*o), o);
     }
     std::stable_sort(tops.begin(), tops.end(), [](auto& a, auto& b) { return a.first < b.first; });
     std::vector<Ref<SceneObject>> ordered;
@@ -332,6 +380,7 @@ void World::RunPass(std::vector<Component*>& list, const char* what) {
 
 void World::OnComponentAdded(Component& c) {
     StructureChanged();
+    IndexAdd(c);
     if (c.owner_->pendingBatch_) return;
     DispatchScope scope(*this);
     Wake(c);
@@ -348,16 +397,22 @@ void World::Wake(Component& c) {
     if (c.enabled_ && !c.live_ && !c.destroying_ && o.activeInHierarchy_) MakeLive(c);
 }
 
+void World::LivenessChanged(const Component& c) {
+    StructureChanged();
+    constexpr uint32_t kListed = kHasUpdate | kHasLateUpdate | kHasOnGUI | kHasOnWillRender;
+    if (c.GetClass().lifecycleFlags & kListed) orderDirty_ = true;
+}
+
 void World::MakeLive(Component& c) {
     c.live_ = true;
     if (!c.started_) pendingStart_.emplace_back(&c);
-    StructureChanged();
+    LivenessChanged(c);
     CallSafely("OnEnable", c, &Component::OnEnable);
 }
 
 void World::MakeDead(Component& c) {
     c.live_ = false;
-    StructureChanged();
+    LivenessChanged(c);
     CallSafely("OnDisable", c, &Component::OnDisable);
 }
 
@@ -388,7 +443,7 @@ void World::OnHierarchyChanged(SceneObject& o, Transform* oldParent) {
         ForEachDepthFirst(*o.transform_, [&](SceneObject& d) { d.persistent_ = kept; });
     }
     RefreshHierarchy(o, !p || p->gameObject().activeInHierarchy_);
-    StructureChanged();
+    OrderChanged();
 }
 
 void World::RefreshHierarchy(SceneObject& o, bool parentActive) {
@@ -419,7 +474,7 @@ void World::SetRootIndex(Transform& root, int index) {
     roots_.erase(it);
     index = std::clamp(index, 0, static_cast<int>(roots_.size()));
     roots_.insert(roots_.begin() + index, &root);
-    StructureChanged();
+    OrderChanged();
 }
 
 void World::RemoveRoot(Transform* t) {
@@ -435,8 +490,7 @@ void World::RebuildOrder() {
     guiOrder_.clear();
     renderOrder_.clear();
     for (Transform* r : roots_)
-        ForEachDepthFirst(*r, [&](SceneObject& o) {
-            if (!o.activeInHierarchy_) return;
+        ForEachActiveDepthFirst(*r, [&](SceneObject& o) {
             for (auto& c : o.components_) {
                 if (!c->live_) continue;
                 uint32_t f = c->GetClass().lifecycleFlags;
@@ -583,7 +637,8 @@ void World::DestroyNow(SceneObject& root) {
 }
 
 void World::ForgetComponent(Component& c) {
-    // Only while a list is walked; otherwise it is rebuilt before its next use.
+    if (!indexes_.empty()) IndexRemove(c);
+    // The per-tick lists only while one is walked; otherwise it is rebuilt before its next use.
     if (!walkingOrder_) return;
     for (auto* list : {&updateOrder_, &lateOrder_, &guiOrder_, &renderOrder_})
         std::replace(list->begin(), list->end(), &c, static_cast<Component*>(nullptr));
@@ -599,6 +654,7 @@ void World::FreeObject(SceneObject& o) {
     }
     // Children still here (a refused batch freeing a parent it made before an old child) become roots
     // rather than objects nobody can reach.
+    if (!t->children_.empty()) OrderChanged();
     for (Transform* c : t->children_) {
         c->parent_ = nullptr;
         AddRoot(c);

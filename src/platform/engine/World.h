@@ -103,12 +103,28 @@ public:
     void OnActiveChanged(SceneObject& o);
     void OnEnabledChanged(Component& c);
     void OnHierarchyChanged(SceneObject& o, Transform* oldParent);
-    void MarkOrderDirty() { StructureChanged(); }
+    void MarkOrderDirty() { OrderChanged(); }
 
     // Moves on whenever objects or components come or go, the hierarchy or its order changes, or
     // something becomes live or stops being live; not when fields change. A cache built from the
     // structure holds while this stands. Never the same in two worlds.
     uint64_t structureVersion() const { return structureVersion_; }
+    // Moves on when the scene order of existing objects changes (a new parent, a new sibling or root
+    // index, a root that appears in a refused batch); not when objects come or go at the end of their
+    // parent's children or are destroyed: a list kept in scene order holds while this stands.
+    uint64_t orderVersion() const { return orderVersion_; }
+
+    // Every component that is a `type` (of that class or one derived from it), of any object, in no
+    // particular order. Made on the first call by one walk, then kept as components come and go;
+    // `version` moves whenever one does. The pointers are valid while `version` stands.
+    struct TypeIndex {
+        std::vector<Component*> items;
+        uint64_t version = 0;
+    };
+    const TypeIndex& IndexOf(const ClassInfo& type);
+    // Sibling indices from the roots down to `o`: of two objects, the one whose place compares lower
+    // comes first in scene order (an ancestor before its descendants).
+    std::vector<size_t> ScenePlace(const SceneObject& o) const;
     void SetRootIndex(Transform& root, int index);
 
     // Held while the engine calls game code outside a tick: destroys asked for meanwhile are
@@ -127,10 +143,18 @@ public:
     };
 
 private:
-    void StructureChanged() {
+    void StructureChanged() { structureVersion_ = ++lastStructureVersion_; }
+    // The scene order of existing objects changed, so the per-tick lists are made anew.
+    void OrderChanged() {
+        StructureChanged();
         orderDirty_ = true;
-        structureVersion_ = ++lastStructureVersion_;
+        orderVersion_ = structureVersion_;
     }
+    void IndexAdd(Component& c);
+    void IndexRemove(Component& c);
+    // A component became live or stopped being live: the per-tick lists change only when it has a
+    // callback in one of them.
+    void LivenessChanged(const Component& c);
     void AddRoot(Transform* t) { roots_.push_back(t); }
     void RemoveRoot(Transform* t);
     void RefreshHierarchy(SceneObject& o, bool parentActive);
@@ -163,6 +187,12 @@ private:
     bool orderDirty_ = true;
     static inline uint64_t lastStructureVersion_ = 0;
     uint64_t structureVersion_ = ++lastStructureVersion_;
+    uint64_t orderVersion_ = structureVersion_;
+    struct IndexedType {
+        const ClassInfo* type;
+        TypeIndex index;
+    };
+    std::vector<std::unique_ptr<IndexedType>> indexes_;  // few: the types somebody asked for
     bool inTick_ = false;
     bool walkingOrder_ = false;  // an update list is being walked: freed components leave a hole
     bool processingDestroys_ = false;
