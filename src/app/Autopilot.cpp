@@ -231,6 +231,7 @@ void Autopilot::PrepareItems() {
                 return;
             }
             // A locked item that was ordered: a player who takes videos may unlock it with one (once).
+            SceneObject* so = &slot->gameObject();
             Transform* overlay = so->transform().GetChild(so->transform().childCount() - 1);
             if (overlay && TakesVideo(kItemOffer + slot->ID) && !VideoOnScreen() &&
                 ClickIfShown(&overlay->gameObject())) {

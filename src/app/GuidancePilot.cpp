@@ -32,16 +32,14 @@ Button* ShownButton(SceneObject* root) {
 }  // namespace
 
 bool GuidancePilot::HandleScreens(bool ready, bool& acted) {
-    for (SceneObject* o : world_.FindAllWithComponent(ClassOf<CutSceneManager>(), false)) {
-        CutSceneManager* cut = o->GetComponent<CutSceneManager>();
-        if (!cut || !cut->Playing() || !Shown(cut->CutSceneUI.Get())) continue;
+    for (CutSceneManager* cut : cuts_.All()) {
+        if (!Shown(&cut->gameObject()) || !cut->Playing() || !Shown(cut->CutSceneUI.Get())) continue;
         if (ready)
             if (Button* skip = ShownButton(cut->CutSceneUI.Get())) acted = skip->Click();
         return true;
     }
-    for (SceneObject* o : world_.FindAllWithComponent(ClassOf<ConversationScript>(), false)) {
-        ConversationScript* talk = o->GetComponent<ConversationScript>();
-        if (!talk || !Shown(talk->ConversationUI.Get())) continue;
+    for (ConversationScript* talk : talks_.All()) {
+        if (!Shown(&talk->gameObject()) || !Shown(talk->ConversationUI.Get())) continue;
         Button* next = talk->Next_Button.Get();
         if (ready && next && Shown(&next->gameObject())) acted = next->Click();
         return true;
@@ -63,10 +61,8 @@ bool GuidancePilot::PressMessageButton(bool ready) {
 }
 
 SceneObject* GuidancePilot::Marker() const {
-    for (SceneObject* o : world_.FindAllWithComponent(ClassOf<TUTTrigger>(), false)) {
-        TUTTrigger* trigger = o->GetComponent<TUTTrigger>();
-        if (trigger && !trigger->Done) return o;
-    }
+    for (TUTTrigger* trigger : markers_.All())
+        if (Shown(&trigger->gameObject()) && !trigger->Done) return &trigger->gameObject();
     return nullptr;
 }
 

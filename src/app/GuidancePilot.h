@@ -4,17 +4,17 @@
 // tutorial's own buttons when they show, walks to the tutorial's glowing markers, and looks around
 // with a drag on the camera pad when a tutorial message is up and nothing else is to be done.
 #include "platform/core/Ref.h"
+#include "platform/engine/ObjectsWith.h"
 
-namespace cab {
-class World;
-class SceneObject;
-}  // namespace cab
+class ConversationScript;
+class CutSceneManager;
+class TUTTrigger;
 
 namespace cab::app {
 
 class GuidancePilot {
 public:
-    explicit GuidancePilot(World& world) : world_(world) {}
+    explicit GuidancePilot(World& world) : cuts_(world), talks_(world), markers_(world) {}
 
     // A cut scene or a dialogue is on screen: true while it holds the player; when `ready`, its
     // button is pressed and `acted` set.
@@ -30,7 +30,10 @@ public:
 private:
     bool MessageUp() const;
 
-    World& world_;
+    // Asked for every tick; walked again only when one of them comes or goes (ObjectsWith.h).
+    ObjectsWith<CutSceneManager> cuts_;
+    ObjectsWith<ConversationScript> talks_;
+    mutable ObjectsWith<TUTTrigger> markers_;
     double lookUntil_ = -1;
     double nextLook_ = 0;
     bool dragging_ = false;
