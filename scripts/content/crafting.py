@@ -50,6 +50,8 @@ def panel(menu_panel):
             label("NeedsCaption", "It takes", (0.5, 1), pos=(0, -272), size=(820, 26), size_pt=18, color=CREAM,
                   pivot=(0.5, 1)),
             row("Needs", -302, 120, 2),
+            label("Result", "", (0.5, 0), pos=(0, 92), size=(820, 26), size_pt=19, color=GOLD, bold=True,
+                  pivot=(0.5, 0)),
             button("Craft", "Craft", (0.5, 0), pos=(0, 28), size=(240, 60), interactable=False, pivot=(0.5, 0),
                    on_click=[call(SCREEN, "CraftSelected", "CraftingSystemUIListGenerator")]),
         ]),
@@ -59,4 +61,5 @@ def panel(menu_panel):
 def screen_object():
     return obj(SCREEN, [comp("CraftingSystemUIListGenerator", ScrollList=PANEL + "/Card/Craftable",
                              RequirementsList=PANEL + "/Card/Needs", SlotTemplate=TEMPLATE,
-                             CraftButton={"path": PANEL + "/Card/Craft", "component": "Button"})])
+                             CraftButton={"path": PANEL + "/Card/Craft", "component": "Button"},
+                             ResultLabel={"path": PANEL + "/Card/Result", "component": "Text"})])

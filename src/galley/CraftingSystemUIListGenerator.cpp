@@ -15,6 +15,7 @@ void CraftingSystemUIListGenerator::Reflect(cab::TypeBuilder<CraftingSystemUILis
     t.Field("RequirementsList", &CraftingSystemUIListGenerator::RequirementsList);
     t.Field("SlotTemplate", &CraftingSystemUIListGenerator::SlotTemplate);
     t.Field("CraftButton", &CraftingSystemUIListGenerator::CraftButton);
+    t.Field("ResultLabel", &CraftingSystemUIListGenerator::ResultLabel);
     t.Method("GenerateCraftingList", &CraftingSystemUIListGenerator::GenerateCraftingList);
     t.Method("GenerateRequirementsList", &CraftingSystemUIListGenerator::GenerateRequirementsList);
     t.Method("IsCraftable", &CraftingSystemUIListGenerator::IsCraftable);
@@ -32,7 +33,12 @@ void CraftingSystemUIListGenerator::CraftSelected() {
         cab::Debug::LogError("CraftingSystemUIListGenerator: no CraftingSystem; nothing crafted");
         return;
     }
+    const Item* before = crafting->GetSelectedItem();
+    const bool owned = before && before->isPurchased;
     crafting->CraftItem();
+    const Item* after = crafting->GetSelectedItem();
+    if (cab::Text* label = ResultLabel.Get(); label && after && !owned && after->isPurchased)
+        label->text = after->Name + " is yours: serve it in flight.";
 }
 
 namespace {
@@ -102,6 +108,10 @@ void CraftingSystemUIListGenerator::GenerateRequirementsList() {
     const Item* selected = crafting ? crafting->GetSelectedItem() : nullptr;
     IsCraftable();
     if (!selected) return;
+    if (cab::Text* label = ResultLabel.Get())
+        label->text = selected->Name + (selected->isAvailable && selected->isPurchased
+                                            ? ": already yours."
+                                            : ": crafted from the items below.");
     const std::vector<int> required = selected->requiredItems;
     for (int id : required)
         if (!MakeSlot(*list, id)) return;
@@ -110,6 +120,7 @@ void CraftingSystemUIListGenerator::GenerateRequirementsList() {
 void CraftingSystemUIListGenerator::IsCraftable() {
     CraftingSystem* crafting = CraftingSystem::_instance.Get();
     const Item* selected = crafting ? crafting->GetSelectedItem() : nullptr;
-    const bool craftable = selected && !selected->requiredItems.empty() && crafting->HasRequiredItems();
+    const bool owned = selected && selected->isAvailable && selected->isPurchased;
+    const bool craftable = selected && !selected->requiredItems.empty() && !owned && crafting->HasRequiredItems();
     if (cab::Button* button = CraftButton.Get()) button->interactable = craftable;
 }

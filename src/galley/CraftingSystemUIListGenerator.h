@@ -7,6 +7,7 @@
 
 namespace cab {
 class Button;
+class Text;
 }
 
 class CraftingSystemUIListGenerator : public cab::Component {
@@ -15,6 +16,9 @@ public:
     cab::Ref<cab::SceneObject> RequirementsList;
     cab::Ref<cab::SceneObject> SlotTemplate;
     cab::Ref<cab::Button> CraftButton;
+    // Optional: says what the tapped item is and whether it is already the player's, and what a
+    // craft made.
+    cab::Ref<cab::Text> ResultLabel;
 
     // The screen comes from the menu scene while the manager lives for the whole run: the screen
     // hands itself over when it starts.
@@ -22,6 +26,9 @@ public:
 
     void GenerateCraftingList();
     void GenerateRequirementsList();
+    // The craft button is interactable when the selected item needs items and the inventory holds
+    // them, and the item is not the player's already (crafting it again would only use up stock,
+    // down to the last unit of an item the galley serves).
     void IsCraftable();
     // The craft button's handler: crafts the selected item on the run's CraftingSystem.
     void CraftSelected();

@@ -90,6 +90,7 @@ protected:
         screen->SlotTemplate = SlotTemplate(screenObject);
         craftButton = world->CreateObject("Craft", &screenObject->transform())->AddComponent<cab::Button>();
         screen->CraftButton = craftButton;
+        screen->ResultLabel = world->CreateObject("Result", &screenObject->transform())->AddComponent<cab::Text>();
 
         cab::SceneObject* galley = world->CreateObject("Galley");
         list = galley->AddComponent<InventoryUIListGenerator>();
@@ -225,6 +226,17 @@ TEST_F(CraftingTest, TheScreenListsCraftableItemsAndATapShowsOneSlotPerRequireme
     ASSERT_TRUE(first->gameObject().GetComponent<cab::Button>()->Click());
     EXPECT_EQ(SlotIds(screen->RequirementsList.Get()), (std::vector<int>{1, 1}));
     EXPECT_TRUE(craftButton->interactable);
+    EXPECT_EQ(screen->ResultLabel->text, "Blanket: crafted from the items below.");
+    // Crafted: the screen says so, and the item, now the player's, is not offered again (that would
+    // only use up stock).
+    Hold({1, 1, 2});
+    screen->CraftSelected();
+    EXPECT_EQ(Ids(*manager->Items()), (std::vector<int>{2, kDouble}));
+    EXPECT_EQ(screen->ResultLabel->text, "Blanket is yours: serve it in flight.");
+    Hold({1, 1, 2});
+    screen->GenerateRequirementsList();
+    EXPECT_FALSE(craftButton->interactable);
+    EXPECT_EQ(screen->ResultLabel->text, "Blanket: already yours.");
     // The list again replaces its slots; the other item needs 2 as well.
     Hold({1});
     auto* second = craftable->transform().GetChild(1)->gameObject().GetComponent<InventorySlot>();
