@@ -2,8 +2,10 @@
 // the consent screen answered with Return, the main menu's Play pressed with Return, the inventory
 // screen reached with the arrow keys and an item opened with a click, Escape back out of each
 // panel and onto the exit question, a locked level clicked in vain and the first one clicked to
-// board the flight behind the loading bar. A picture of each screen is checked for its focus ring
-// and kept under CABINORA_SHOT_DIR (the README's come from here).
+// board the flight behind the loading bar; the flight's briefing sent away with Space and its
+// completion panel's Next clicked back into the mode selection, a second run on the same data
+// folder that shows the same progress, and the exit question answered Yes. A picture of each
+// screen is checked for its focus ring and kept under CABINORA_SHOT_DIR (the README's come from here).
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -11,8 +13,10 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/AutomationServer.h"
+#include "app/Autopilot.h"
 #include "app/GameHost.h"
 #include "frontend/Frontend.h"
 #include "frontend/Window.h"
@@ -21,9 +25,14 @@
 #include "platform/core/Time.h"
 #include "platform/engine/EventSystem.h"
 #include "platform/input/Input.h"
+#include "platform/io/Application.h"
 #include "platform/io/SettingsStore.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/render/Sprite.h"
 #include "platform/ui/RectTransform.h"
+#include "progression/StarsAnimation.h"
 #include "state/ConstantClass.h"
 #include "state/SavedKeys.h"
 
@@ -36,11 +45,22 @@ class WindowMenuTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!frontend::Window::DisplayAvailable()) GTEST_SKIP() << "no display (run under xvfb-run)";
+        SettingsStore::DeleteAll();
+        SettingsStore::SetInt(SavedKeys::TD, 1);  // the tutorial counts as flown
+        StartGame();
+    }
+    void TearDown() override {
+        StopGame();
+        SettingsStore::DeleteAll();
+    }
+
+    // One run of the game in its window, from the Boot scene on whatever the data folder holds.
+    void StartGame() {
         ConstantClass::ResetToInitial();
         Time::timeScale = 1;
         Random::Seed(3);
-        SettingsStore::DeleteAll();
-        SettingsStore::SetInt(SavedKeys::TD, 1);  // the tutorial counts as flown
+        Application::ClearQuitRequest();
+        SettingsStore::Reopen();  // what the data folder holds, as a new process reads it
         app::HostOptions ho;
         ho.manualClock = true;
         host = std::make_unique<app::GameHost>(ho);
@@ -54,12 +74,13 @@ protected:
         fe = std::make_unique<frontend::Frontend>(host->world(), o);
         server = std::make_unique<app::AutomationServer>(*host);
     }
-    void TearDown() override {
+    void StopGame() {
+        pilot.reset();
         server.reset();
         fe.reset();
         host.reset();
         Input::Reset();
-        SettingsStore::DeleteAll();
+        Application::ClearQuitRequest();
         Time::timeScale = 1;
     }
 
@@ -67,6 +88,7 @@ protected:
         for (int i = 0; i < n; ++i) {
             fe->PumpEvents();
             fe->BeforeTick();
+            if (pilot) pilot->BeforeTick();
             host->Tick();
         }
     }
@@ -114,6 +136,35 @@ protected:
     }
     std::string Scene() { return host->scenes().GetActiveScene().name; }
 
+    // What the mode selection shows of the player's progress: each level's lock and whether its
+    // button presses, the filled stars on each button, and the airline chosen.
+    struct Progress {
+        std::vector<bool> pressable, locked;
+        std::vector<int> stars;
+        int chosenAirline = -1;
+        bool operator==(const Progress&) const = default;
+    };
+    Progress SelectionProgress() {
+        Progress p;
+        for (int k = 0; k < 3; ++k) {
+            const std::string level = "Menu/ModeSelection/Flights/Level" + std::to_string(k);
+            SceneObject* button = Find(level + "/Button");
+            auto* b = button ? button->GetComponent<Button>() : nullptr;
+            p.pressable.push_back(b && b->IsInteractable());
+            p.locked.push_back(Shown(level + "/Lock"));
+            int filled = 0;
+            for (int s = 1; s <= 3; ++s) {
+                SceneObject* star = Find(level + "/Button/Stars/Star" + std::to_string(s));
+                auto* image = star ? star->GetComponent<Image>() : nullptr;
+                filled += Shown(level + "/Button/Stars/Star" + std::to_string(s)) && image && image->sprite &&
+                          image->sprite->path == StarsAnimation::kFilledStar;
+            }
+            p.stars.push_back(filled);
+            if (Shown("Menu/ModeSelection/Airlines/Airline" + std::to_string(k) + "/Chosen")) p.chosenAirline = k;
+        }
+        return p;
+    }
+
     // The picture, with the gold focus ring just outside the focused control.
     frontend::PixelImage Picture(const std::string& name) {
         fe->RenderFrame(false);
@@ -141,6 +192,7 @@ protected:
     std::unique_ptr<app::GameHost> host;
     std::unique_ptr<frontend::Frontend> fe;
     std::unique_ptr<app::AutomationServer> server;
+    std::unique_ptr<app::Autopilot> pilot;  // serves the flight's orders while it is set
 };
 
 TEST_F(WindowMenuTest, TheMenusArePlayedWithKeysAndClicks) {
@@ -197,7 +249,73 @@ TEST_F(WindowMenuTest, TheMenusArePlayedWithKeysAndClicks) {
     ASSERT_TRUE(Shown("Menu/Loading"));
     Picture("6-loading");
     for (int t = 0; t < 120 && Scene() != "GamePlay"; ++t) Tick();
-    EXPECT_EQ(Scene(), "GamePlay");
+    ASSERT_EQ(Scene(), "GamePlay");
+
+    // The flight: the briefing sent away with Space, then the orders served by the autopilot
+    // through the player's inputs (the window's flight test serves them with keys and clicks).
+    for (int t = 0; t < 120 && !Shown("Overlay/ObjectivePanel"); ++t) Tick();
+    ASSERT_TRUE(Shown("Overlay/ObjectivePanel")) << "no briefing";
+    Tick(30);  // it takes only input that comes while it is up
+    Press(SDLK_SPACE);
+    EXPECT_FALSE(Shown("Overlay/ObjectivePanel")) << "Space did not start the service";
+    const std::string complete = "Overlay/PanelParent/LevelCompletePanel";
+    pilot = std::make_unique<app::Autopilot>(host->world(), app::AutopilotSkill::FromLevel(1), 3);
+    for (int t = 0; t < 60 * 400 && !pilot->Finished(); ++t) Tick();
+    pilot.reset();
+    ASSERT_TRUE(Shown(complete)) << "the flight did not end in its completion panel";
+    Tick(180);  // the stars come in
+    StarsAnimation* panelStars = StarsAnimation::Instance.Get();
+    ASSERT_NE(panelStars, nullptr);
+    int earned = 0;
+    for (const auto& ref : panelStars->stars) {
+        SceneObject* star = ref.Get();
+        auto* image = star && star->activeInHierarchy() ? star->GetComponent<Image>() : nullptr;
+        earned += image && image->sprite && image->sprite->path == StarsAnimation::kFilledStar;
+    }
+    EXPECT_GE(earned, 1) << "a calm flight earned no star";
+    Picture("7-complete");
+
+    // Next: straight into the mode selection, the second level open, the stars on the first.
+    ClickOn(complete + "/Card/Next");
+    for (int t = 0; t < 120 && Scene() != "SelectionScene"; ++t) Tick();
+    ASSERT_EQ(Scene(), "SelectionScene");
+    Tick(2);
+    EXPECT_TRUE(Shown("Menu/ModeSelection")) << "Next opens the mode selection directly";
+    EXPECT_FALSE(Shown("Menu/MainMenu"));
+    const Progress afterFlight = SelectionProgress();
+    EXPECT_EQ(afterFlight.pressable, (std::vector<bool>{true, true, false}));
+    EXPECT_EQ(afterFlight.locked, (std::vector<bool>{false, false, true}));
+    EXPECT_EQ(afterFlight.stars, (std::vector<int>{earned, 0, 0}));
+    EXPECT_EQ(afterFlight.chosenAirline, 0);
+    Tick(60 * 6);  // an interstitial Next may have brought goes by
+    Picture("8-modes-after-flight");
+
+    // A second run on the same data folder: the stored answer moves the consent screen on by
+    // itself, and the mode selection shows what the first run left.
+    StopGame();
+    StartGame();
+    Tick(2);
+    EXPECT_FALSE(Shown("Consent/Terms")) << "asked once per installation";
+    for (int s = 0; s < 20 && Scene() != "SelectionScene"; ++s) Tick(60);
+    ASSERT_EQ(Scene(), "SelectionScene");
+    Tick(90);
+    EXPECT_EQ(Focused(), "Menu/MainMenu/Play");
+    Press(SDLK_RETURN);
+    ASSERT_TRUE(Shown("Menu/ModeSelection"));
+    Tick(60 * 6);
+    EXPECT_TRUE(SelectionProgress() == afterFlight) << "the second run's mode selection differs";
+
+    // Escape back to the main menu, Escape onto the exit question, and Yes: the game quits.
+    Press(SDLK_ESCAPE);
+    EXPECT_TRUE(Shown("Menu/MainMenu")) << "Escape goes back from the mode selection";
+    Press(SDLK_ESCAPE);
+    ASSERT_TRUE(Shown("Menu/ExitPanel"));
+    Tick(60 * 6);  // the interstitial the exit question may have brought goes by
+    EXPECT_FALSE(Application::QuitRequested());
+    Press(SDLK_LEFT);
+    EXPECT_EQ(Focused(), "Menu/ExitPanel/Card/Yes");
+    Press(SDLK_RETURN);
+    EXPECT_TRUE(Application::QuitRequested()) << "Yes did not quit";
 }
 
 }  // namespace
