@@ -15,6 +15,7 @@
 #include "platform/engine/World.h"
 #include "platform/io/DataFolder.h"
 #include "platform/io/SettingsStore.h"
+#include "state/SavedKeys.h"
 
 namespace galleytest {
 
@@ -36,9 +37,11 @@ inline std::shared_ptr<InventoryItemList> MakeCatalogue(int count) {
     return list;
 }
 
-// Removes the inventory file, anything moved aside beside it, and the key that says it exists.
+// Removes the inventory file, anything moved aside beside it, and the keys that say it exists and
+// holds the starting items.
 inline void ForgetSavedInventory() {
     cab::SettingsStore::DeleteKey(InventoryManager::kInitKey);
+    cab::SettingsStore::DeleteKey(SavedKeys::InventoryStartingItems);
     std::error_code ec;
     for (auto& e : std::filesystem::directory_iterator(cab::DataFolder::Path(), ec))
         if (e.path().filename().string().rfind(InventoryManager::kFileName, 0) == 0)
