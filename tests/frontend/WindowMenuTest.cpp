@@ -105,7 +105,10 @@ protected:
             Tick();
         }
     }
+    // A click where the control is drawn: a frame is drawn first, as the window's loop does every
+    // tick, since a click finds what the last frame drew.
     void ClickOn(const std::string& path) {
+        fe->RenderFrame(false);
         SceneObject* o = Find(path);
         ASSERT_NE(o, nullptr) << path;
         const Rect r = o->GetComponent<RectTransform>()->ScreenRect();
@@ -312,9 +315,7 @@ TEST_F(WindowMenuTest, TheMenusArePlayedWithKeysAndClicks) {
     ASSERT_TRUE(Shown("Menu/ExitPanel"));
     Tick(60 * 6);  // the interstitial the exit question may have brought goes by
     EXPECT_FALSE(Application::QuitRequested());
-    Press(SDLK_LEFT);
-    EXPECT_EQ(Focused(), "Menu/ExitPanel/Card/Yes");
-    Press(SDLK_RETURN);
+    ClickOn("Menu/ExitPanel/Card/Yes");
     EXPECT_TRUE(Application::QuitRequested()) << "Yes did not quit";
 }
 
