@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "platform/core/Json.h"
 #include "platform/io/Application.h"
 
 namespace cab::app {
@@ -44,7 +45,7 @@ std::string AutomationServer::Handle(std::string_view line) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     Json request;
     try {
-        request = Json::parse(line.begin(), line.end());
+        request = ParseJson(line);
     } catch (const Json::parse_error& e) {
         std::string what = e.what();
         if (auto colon = what.find(": ", what.find("parse error")); colon != std::string::npos)

@@ -23,6 +23,8 @@ public:
 
     // Returns the process exit code (0).
     int Run(std::istream& in);
+    // The longest request line answered; a longer one gets an error response.
+    static constexpr size_t kMaxLineBytes = 1u << 20;
 
 private:
     void WriteLine(std::FILE* to, const std::string& line);

@@ -10,6 +10,7 @@
 #include "app/FlightReplay.h"
 #include "app/GameHost.h"
 #include "app/HeadlessRunner.h"
+#include "app/OptionChecks.h"
 #include "app/SimCampaign.h"
 #include "app/SimCommand.h"
 #include "platform/core/Debug.h"
@@ -42,7 +43,9 @@ std::string SubcommandList() {
            "  " + me + " replay FILE      plays a recorded flight back headless, checking its state hash\n"
            "                             every second (the data folder keeps the last flights in flights/)\n"
            "\nWithout --headless the game opens its window; without a display use --headless or a virtual\n"
-           "display (xvfb-run -a " + me + "). Saved progress, settings and logs live in --data-dir, else\n"
+           "display (xvfb-run -a " +
+           me +
+           "). Saved progress, settings and logs live in --data-dir, else\n"
            "$CABINORA_DATA_DIR, $XDG_DATA_HOME/cabinora or ~/.local/share/cabinora.\n";
 }
 
@@ -76,7 +79,8 @@ int RunProgram(int argc, char** argv) {
     cli.add_option("--content", o.contentDir, "Content folder (build.json, scenes, prefabs, data)")
         ->check(CLI::ExistingDirectory);
     cli.add_option("--data-dir", o.dataDir, "Folder for saved progress, settings and logs");
-    auto* seed = cli.add_option("--seed", o.seed, "Seed of the random stream, for a reproducible run");
+    auto* seed = cli.add_option("--seed", o.seed, "Seed of the random stream, for a reproducible run")
+                     ->check(SeedCheck());
     cli.add_option("--scene", o.scene, "First scene, by name or build index (default: build index 0)");
     cli.add_option("--script", o.script, "Read automation requests from FILE instead of standard input")
         ->check(CLI::ExistingFile);
@@ -119,9 +123,11 @@ int RunProgram(int argc, char** argv) {
                 const std::string me = Launcher();
                 return Fail("there is no display to open the window on (" + why +
                             ").\n  Play without a window, driving the game by automation requests on "
-                            "standard input:\n    " + me +
+                            "standard input:\n    " +
+                            me +
                             " --headless    (the requests: docs/automation.md)\n"
-                            "  Or open the window on a virtual display:\n    xvfb-run -a " + me);
+                            "  Or open the window on a virtual display:\n    xvfb-run -a " +
+                            me);
             }
             std::string error;
             if (!host.LoadScene(o.scene, &error)) return Fail(error);

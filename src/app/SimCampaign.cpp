@@ -1,4 +1,5 @@
 #include "app/SimCampaign.h"
+#include "app/OptionChecks.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -164,9 +165,9 @@ int RunSimCampaignFlightCommand(int argc, char** argv) {
     cli.add_option("--data-dir", dataDir)->required();
     cli.add_option("--flight", flight)->check(CLI::NonNegativeNumber);
     cli.add_option("--levels", levels)->check(CLI::PositiveNumber);
-    cli.add_option("--seed", seed);
-    cli.add_option("--skill", skill)->check(CLI::Range(0.0f, 1.0f));
-    cli.add_option("--video-rate", videoRate)->check(CLI::Range(0.0f, 1.0f));
+    cli.add_option("--seed", seed)->check(SeedCheck());
+    cli.add_option("--skill", skill)->check(NumberCheck(0, 1));
+    cli.add_option("--video-rate", videoRate)->check(NumberCheck(0, 1));
     cli.add_option("--content", content);
     CLI11_PARSE(cli, argc - 1, argv + 1);
     DataFolder::SetOverride(fs::path(dataDir));
@@ -201,8 +202,8 @@ int RunSimCampaignFlightCommand(int argc, char** argv) {
         // is taken with the video rate, and its video watched to the end.
         Press(host, "Menu/MainMenu/Play");
         std::mt19937_64 rng(plan.seed);
-        for (const char* offer : {"Menu/ModeSelection/Flights/ShortHops/Offer",
-                                  "Menu/ModeSelection/Flights/LongHaul/Offer"}) {
+        for (const char* offer :
+             {"Menu/ModeSelection/Flights/ShortHops/Offer", "Menu/ModeSelection/Flights/LongHaul/Offer"}) {
             SceneObject* o = host.world().Find(offer);
             if (!o || !o->activeInHierarchy() || !std::bernoulli_distribution(videoRate)(rng)) continue;
             const int levelBefore = SettingsStore::GetInt(SavedKeys::LevelToUnlock, 0);
@@ -243,9 +244,10 @@ int RunSimCampaign(int argc, char** argv) {
     std::string content;
     cli.add_flag("--campaign", campaign, "Play a campaign")->required();
     cli.add_option("--flights", flights, "Flights to play")->check(CLI::Range(1, 1000));
-    cli.add_option("--seed", seed, "Seed of the ad service and of flight k (seed + 7919 k)");
-    cli.add_option("--skill", skill, "Autopilot skill, 0 (beginner) .. 1 (expert)")->check(CLI::Range(0.0f, 1.0f));
-    cli.add_option("--video-rate", videoRate, "Chance of taking an offered video")->check(CLI::Range(0.0f, 1.0f));
+    cli.add_option("--seed", seed, "Seed of the ad service and of flight k (seed + 7919 k)")
+        ->check(SeedCheck());
+    cli.add_option("--skill", skill, "Autopilot skill, 0 (beginner) .. 1 (expert)")->check(NumberCheck(0, 1));
+    cli.add_option("--video-rate", videoRate, "Chance of taking an offered video")->check(NumberCheck(0, 1));
     cli.add_flag("--json", json, "Print every flight as a JSON line");
     cli.add_option("--content", content, "Content folder")->check(CLI::ExistingDirectory);
     CLI11_PARSE(cli, argc - 1, argv + 1);
@@ -278,12 +280,11 @@ int RunSimCampaign(int argc, char** argv) {
     std::printf("%-6s %-5s %-9s %5s %7s %5s %6s  %s\n", "flight", "level", "result", "stars", "coins", "crew",
                 "videos", "new before the flight");
     for (int k = 0; k < flights; ++k) {
-        std::vector<std::string> args{"sim-campaign-flight", "--data-dir", data.string(),
-                                      "--flight",            std::to_string(k),
-                                      "--levels",            std::to_string(levels),
-                                      "--seed",              std::to_string(seed),
-                                      "--skill",             std::to_string(skill),
-                                      "--video-rate",        std::to_string(videoRate)};
+        std::vector<std::string> args{
+            "sim-campaign-flight",    "--data-dir", data.string(),          "--flight",
+            std::to_string(k),        "--levels",   std::to_string(levels), "--seed",
+            std::to_string(seed),     "--skill",    std::to_string(skill),  "--video-rate",
+            std::to_string(videoRate)};
         if (!content.empty()) args.insert(args.end(), {"--content", content});
         const std::string text = RunChild(args);
         const auto at = text.rfind("{\"completed\"");
@@ -302,7 +303,8 @@ int RunSimCampaign(int argc, char** argv) {
             if (itemFlight.count(id)) continue;
             itemFlight[id] = k + 1;
             if (!itemHow.count(id)) itemHow[id] = k == 0 ? "start" : "level";
-            if (k > 0) fresh += names.value(std::to_string(id), std::to_string(id)) + " (" + itemHow[id] + ") ";
+            if (k > 0)
+                fresh += names.value(std::to_string(id), std::to_string(id)) + " (" + itemHow[id] + ") ";
         }
         for (const Json& e : r["unlocks"]) {
             if (!e.contains("item")) {
@@ -316,8 +318,11 @@ int RunSimCampaign(int argc, char** argv) {
                 fresh += names.value(std::to_string(id), std::to_string(id)) + " (video in flight) ";
             }
         }
-        for (int l = 0; l <= std::min(r.value("levelToUnlock", 0), levels - 1); ++l) levelFlight.try_emplace(l, k + 2);
-        const char* result = r.value("completed", false) ? "done" : r.value("failed", false) ? "failed" : "cut";
+        for (int l = 0; l <= std::min(r.value("levelToUnlock", 0), levels - 1); ++l)
+            levelFlight.try_emplace(l, k + 2);
+        const char* result = r.value("completed", false) ? "done"
+                             : r.value("failed", false)  ? "failed"
+                                                         : "cut";
         std::printf("%-6d %-5d %-9s %5d %7d %5d %6d  %s\n", k + 1, r.value("level", 0) + 1, result,
                     r.value("stars", 0), r.value("balance", 0), r.value("crewLevel", 1), r.value("videos", 0),
                     fresh.c_str());

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/GameHost.h"
+#include "app/OptionChecks.h"
 #include "app/SimCampaign.h"
 #include "app/SimFlight.h"
 #include "platform/io/DataFolder.h"
@@ -201,8 +202,8 @@ int RunSimFlightCommand(int argc, char** argv) {
     cli.add_option("--level", plan.level, "Level index, or -1 for the tutorial flight")
         ->required()
         ->check(CLI::Range(FlightSpec::kTutorial, 1 << 20));
-    cli.add_option("--seed", plan.seed);
-    cli.add_option("--skill", skill)->check(CLI::Range(0.0f, 1.0f));
+    cli.add_option("--seed", plan.seed)->check(SeedCheck());
+    cli.add_option("--skill", skill)->check(NumberCheck(0, 1));
     cli.add_option("--data-dir", dataDir)->required();
     cli.add_option("--content", plan.contentDir);
     CLI11_PARSE(cli, argc - 1, argv + 1);
@@ -225,9 +226,9 @@ int RunSimCommand(int argc, char** argv) {
     bool json = false;
     cli.add_option("--level", levelArg, "Level index (0-based), all, or tutorial");
     cli.add_option("--runs", runs, "Flights per level")->check(CLI::PositiveNumber);
-    cli.add_option("--seed", seed, "First seed; flight i of level L uses seed + L * 100003 + i");
-    cli.add_option("--skill", skill, "Autopilot skill, 0 (beginner) .. 1 (expert)")
-        ->check(CLI::Range(0.0f, 1.0f));
+    cli.add_option("--seed", seed, "First seed; flight i of level L uses seed + L * 100003 + i")
+        ->check(SeedCheck());
+    cli.add_option("--skill", skill, "Autopilot skill, 0 (beginner) .. 1 (expert)")->check(NumberCheck(0, 1));
     cli.add_option("--jobs", jobs, "Worker processes (default: the core count)")->check(CLI::PositiveNumber);
     cli.add_flag("--json", json, "Print the summary as JSON");
     cli.add_option("--content", content, "Content folder")->check(CLI::ExistingDirectory);

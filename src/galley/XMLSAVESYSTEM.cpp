@@ -21,7 +21,8 @@ std::string XMLSAVESYSTEM::ReadText(std::string_view fileName) {
 
 std::string XMLSAVESYSTEM::ReadPath(const std::filesystem::path& p) {
     if (!cab::Files::Exists(p)) throw std::runtime_error(p.string() + ": the file does not exist");
-    return cab::Files::Read(p);
+    // A list of every item several times over is well under a megabyte.
+    return cab::Files::Read(p, kMaxFileBytes);
 }
 
 std::filesystem::path XMLSAVESYSTEM::LastGoodPathFor(std::string_view fileName) {

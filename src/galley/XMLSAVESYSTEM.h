@@ -61,6 +61,9 @@ public:
     // later save cannot overwrite what it held. Returns the new path; throws when it cannot.
     static std::filesystem::path MoveAside(std::string_view fileName);
 
+    // The largest inventory file read.
+    static constexpr std::size_t kMaxFileBytes = 16u << 20;
+
 private:
     static void WriteText(std::string_view fileName, const std::string& text);
     static std::string ReadText(std::string_view fileName);

@@ -1,5 +1,5 @@
 // The windowed program's screenshot mode and the automation protocol's screenshot, through the real
-// binary. Runs under the display when there is one, else under xvfb-run; skips when neither is.
+// binary, on the test program's own virtual display: the exit code checked is the game's own.
 #include <gtest/gtest.h>
 
 #include <BuildPaths.h>
@@ -11,6 +11,7 @@
 
 #include "AutomationHarness.h"
 #include "app/GameHost.h"
+#include "support/VirtualDisplay.h"
 
 #ifdef CABINORA_HAS_FRONTEND
 #include "frontend/Screenshot.h"
@@ -19,23 +20,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string XvfbRun() {
-    const char* path = std::getenv("PATH");
-    std::stringstream dirs(path ? path : "");
-    for (std::string dir; std::getline(dirs, dir, ':');) {
-        fs::path p = fs::path(dir) / "xvfb-run";
-        if (!dir.empty() && fs::exists(p)) return p.string();
-    }
-    return {};
-}
-
 class WindowScreenshot : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* display = std::getenv("DISPLAY");
-        hasDisplay_ = display && *display;
-        xvfb_ = hasDisplay_ ? std::string() : XvfbRun();
-        if (!hasDisplay_ && xvfb_.empty()) GTEST_SKIP() << "no display and no xvfb-run";
+        std::string why;
+        if (!cab::testing::VirtualDisplay::Ensure(&why)) GTEST_SKIP() << "no display of its own: " << why;
         if (!fs::exists(cab::app::DefaultContentDir() / "scenes" / "GamePlay.json"))
             GTEST_SKIP() << "the content has no GamePlay scene";
         dir_ = e2e::TempDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -44,10 +33,7 @@ protected:
     // cabinora in a window, with its own data folder.
     e2e::ProgramResult Run(std::vector<std::string> args) {
         args.insert(args.end(), {"--data-dir", dir_ + "/data"});
-        if (hasDisplay_) return e2e::RunCabinora(args, 120);
-        std::vector<std::string> all{"-a", "-s", "-screen 0 1280x720x24", CABINORA_BINARY};
-        all.insert(all.end(), args.begin(), args.end());
-        return e2e::RunProgram(xvfb_, all, 120);
+        return e2e::RunCabinora(args, 120);
     }
 
     std::string Script(const std::string& text) {
@@ -72,8 +58,6 @@ protected:
     }
 
     std::string dir_;
-    bool hasDisplay_ = false;
-    std::string xvfb_;
 };
 
 TEST_F(WindowScreenshot, TicksThenWritesThePicture) {

@@ -1,6 +1,6 @@
 #pragma once
-// A hidden 1280 x 720 window over a fresh World, for tests that draw. Skips when there is no
-// display (CI runs these under xvfb-run through the frontend_window_xvfb test).
+// A hidden 1280 x 720 window over a fresh World, for tests that draw, on the test program's own
+// virtual display (skips only when Xvfb is not installed).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,13 +14,15 @@
 #include "platform/engine/World.h"
 #include "platform/input/Input.h"
 #include "platform/ui/ImmediateGui.h"
+#include "support/VirtualDisplay.h"
 
 namespace cab::testing {
 
 class WindowFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!frontend::Window::DisplayAvailable()) GTEST_SKIP() << "no display (run under xvfb-run)";
+        std::string why;
+        if (!testing::VirtualDisplay::Ensure(&why)) GTEST_SKIP() << "no display of its own: " << why;
         RegisterEngineTypes();
         Input::Reset();
         Gui::Reset();

@@ -45,6 +45,7 @@
 #include "service/ItemToOrder.h"
 #include "service/PlayerOrderManagement.h"
 #include "state/ConstantClass.h"
+#include "support/VirtualDisplay.h"
 
 namespace cab::testing {
 namespace {
@@ -149,7 +150,8 @@ class WindowFlightTest : public ::testing::Test {
 protected:
     virtual int LevelIndex() const { return 0; }
     void SetUp() override {
-        if (!frontend::Window::DisplayAvailable()) GTEST_SKIP() << "no display (run under xvfb-run)";
+        std::string why;
+        if (!testing::VirtualDisplay::Ensure(&why)) GTEST_SKIP() << "no display of its own: " << why;
         if (!fs::exists(app::DefaultContentDir() / "scenes" / "GamePlay.json"))
             GTEST_SKIP() << "the content has no GamePlay scene";
         ConstantClass::ResetToInitial();

@@ -19,6 +19,11 @@ uint16_t U16(const unsigned char* p) {
 }  // namespace
 
 std::shared_ptr<AudioClip> AudioClip::FromWavFile(const std::string& file, std::string& error) {
+    std::error_code regular;
+    if (!std::filesystem::is_regular_file(file, regular)) {
+        error = file + " is not a regular file";
+        return nullptr;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         error = "cannot open " + file;

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/core/Debug.h"
+#include "platform/io/DataFolder.h"
 
 namespace cab {
 
@@ -52,12 +53,12 @@ std::string SceneLoader::ReadText(const std::filesystem::path& path) {
     auto size = std::filesystem::file_size(path, ec);
     if (ec) fail("cannot read it: " + ec.message());
     if (size > kMaxFileBytes) fail("the file is larger than " + std::to_string(kMaxFileBytes >> 20) + " MB");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) fail("cannot open it");
-    std::ostringstream s;
-    s << in.rdbuf();
-    if (in.bad()) fail("cannot read it");
-    return std::move(s).str();
+    try {
+        return Files::Read(path, kMaxFileBytes);
+    } catch (const std::exception& e) {
+        fail(e.what());
+    }
+    return {};
 }
 
 std::shared_ptr<const SourceFile> SceneLoader::ReadPrefab(std::string_view name, std::string& error) const {

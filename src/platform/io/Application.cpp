@@ -64,6 +64,8 @@ std::string SchemeOf(std::string_view url) {
 }
 
 // Spawns xdg-open without a shell; a thread reaps it so that no zombie is left behind.
+std::string Printable(std::string_view url);
+
 bool XdgOpen(const std::string& url) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -80,7 +82,7 @@ bool XdgOpen(const std::string& url) {
     posix_spawn_file_actions_destroy(&actions);
     if (err != 0) {
         if (err == ENOENT)
-            Debug::LogWarning("OpenURL: xdg-open is not installed; cannot open " + url);
+            Debug::LogWarning("OpenURL: xdg-open is not installed; cannot open " + Printable(url));
         else
             Debug::LogWarning("OpenURL: cannot start xdg-open: " + std::string(std::strerror(err)));
         return false;
@@ -109,7 +111,7 @@ bool XdgOpen(const std::string& url) {
     std::unique_lock lock(outcome->mutex);
     if (!outcome->done.wait_for(lock, kLauncherWait, [&] { return outcome->finished; })) return true;
     if (!outcome->reaped || (WIFEXITED(outcome->status) && WEXITSTATUS(outcome->status) == 0)) return true;
-    Debug::LogWarning("OpenURL: xdg-open could not open " + url + " (exit status " +
+    Debug::LogWarning("OpenURL: xdg-open could not open " + Printable(url) + " (exit status " +
                       std::to_string(WIFEXITED(outcome->status) ? WEXITSTATUS(outcome->status) : -1) + ")");
     return false;
 }
@@ -128,7 +130,7 @@ std::string Printable(std::string_view url) {
             out += c;
         }
     }
-    if (url.size() > kMax) out += "...";
+    if (url.size() > kMax) out += "... (" + std::to_string(url.size()) + " bytes)";
     return out;
 }
 
@@ -148,9 +150,9 @@ bool Application::OpenURL(std::string_view url) {
     // it names with whatever program handles it. The game's own files go through OpenFile.
     static constexpr std::string_view kAllowed[] = {"https", "http", "mailto"};
     if (std::find(std::begin(kAllowed), std::end(kAllowed), scheme) == std::end(kAllowed)) {
-        Debug::LogError("OpenURL: refused '" + Printable(url) +
-                        "': only https:, http: and mailto: links open" +
-                        (scheme.empty() ? std::string(" (it has no scheme)") : " (scheme '" + scheme + "')"));
+        Debug::LogError(
+            "OpenURL: refused '" + Printable(url) + "': only https:, http: and mailto: links open" +
+            (scheme.empty() ? std::string(" (it has no scheme)") : " (scheme '" + Printable(scheme) + "')"));
         return false;
     }
     return Launch(url);

@@ -162,21 +162,63 @@ void Files::Truncate(const fs::path& p) {
     WriteEmpty(p);
 }
 
+namespace {
+
+// Where the text after the last line end begins, or `size` when the file ends with one.
+off_t TornTailStart(int fd, off_t size) {
+    char buffer[4096];
+    off_t end = size;
+    while (end > 0) {
+        off_t begin = end > static_cast<off_t>(sizeof buffer) ? end - static_cast<off_t>(sizeof buffer) : 0;
+        ssize_t n = ::pread(fd, buffer, static_cast<size_t>(end - begin), begin);
+        if (n <= 0) return size;  // cannot tell: leave the file as it is
+        for (ssize_t i = n - 1; i >= 0; --i)
+            if (buffer[i] == '\n') return begin + i + 1 == size ? size : begin + i + 1;
+        end = begin;
+    }
+    return 0;
+}
+
+}  // namespace
+
 void Files::Append(const fs::path& p, std::string_view text) {
-    int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    int fd = ::open(p.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) ThrowErrno("cannot open for appending", p, errno);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw std::runtime_error("cannot append to '" + p.string() + "': not a regular file");
+    }
+    off_t start = TornTailStart(fd, st.st_size);
+    if (start != st.st_size && ::ftruncate(fd, start) != 0) start = st.st_size;
     try {
+        if (::lseek(fd, start, SEEK_SET) < 0) ThrowErrno("cannot append to", p, errno);
         WriteAll(fd, text, p);
     } catch (...) {
+        // What reached the file of this text is taken back: the next line starts clean.
+        [[maybe_unused]] int rc = ::ftruncate(fd, start);
         ::close(fd);
         throw;
     }
     ::close(fd);
 }
 
-std::string Files::Read(const fs::path& p) {
-    int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+std::string Files::Read(const fs::path& p, std::size_t maxBytes) {
+    // Non-blocking open: a pipe put in a file's place must not hang the game.
+    int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) ThrowErrno("cannot read", p, errno);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw std::runtime_error("cannot read '" + p.string() + "': not a regular file");
+    }
+    auto tooLarge = [&](std::uintmax_t bytes) {
+        ::close(fd);
+        throw std::runtime_error("cannot read '" + p.string() + "': it is " + std::to_string(bytes) +
+                                 " bytes or more, more than the " + std::to_string(maxBytes) +
+                                 " bytes allowed");
+    };
+    if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) tooLarge(static_cast<std::uintmax_t>(st.st_size));
     std::string content;
     char buffer[65536];
     for (;;) {
@@ -189,6 +231,7 @@ std::string Files::Read(const fs::path& p) {
         }
         if (n == 0) break;
         content.append(buffer, static_cast<size_t>(n));
+        if (content.size() > maxBytes) tooLarge(content.size());  // it grew while being read
     }
     ::close(fd);
     return content;

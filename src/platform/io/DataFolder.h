@@ -1,6 +1,7 @@
 #pragma once
 // The game's persistent data folder and the file operations the game needs in it.
 // Folder: $CABINORA_DATA_DIR, else $XDG_DATA_HOME/cabinora, else ~/.local/share/cabinora.
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -29,8 +30,14 @@ public:
     static bool Exists(const std::filesystem::path& p);
     static void Create(const std::filesystem::path& p);    // empty file, parent folders made
     static void Truncate(const std::filesystem::path& p);  // empties it (creates when missing)
+    // Whole or not at all: a write that fails part-way (a full disk) is cut back off and thrown, and
+    // a last line torn by a crash (no line end) is dropped before new text is added.
     static void Append(const std::filesystem::path& p, std::string_view text);
-    static std::string Read(const std::filesystem::path& p);
+    // The largest file Read takes unless told otherwise.
+    static constexpr std::size_t kMaxReadBytes = 64u << 20;
+    // Only regular files (never a device, pipe or folder), of at most `maxBytes`; refusals say
+    // which file and why.
+    static std::string Read(const std::filesystem::path& p, std::size_t maxBytes = kMaxReadBytes);
     static void Delete(const std::filesystem::path& p);  // missing is fine
     // Writes a temporary file beside `p`, flushes it to disk and renames it over `p`:
     // a crash leaves either the old or the new content, never half a file.

@@ -10,6 +10,7 @@
 
 #include <pugixml.hpp>
 
+#include "platform/core/Abbreviate.h"
 #include "platform/core/ClassInfo.h"
 
 namespace cab {
@@ -134,12 +135,12 @@ public:
         if (node.attribute("xsi:nil").as_bool()) return std::nullopt;
         switch (type.kind) {
             case TypeKind::String:
-                return Json(std::string(node.child_value()));
+                return Json(Text(node));
             case TypeKind::Bool: {
                 std::string s = Trimmed(node);
                 if (s == "true" || s == "1") return Json(true);
                 if (s == "false" || s == "0") return Json(false);
-                Fail(node, where, "expected true or false, found \"" + s + "\"");
+                Fail(node, where, "expected true or false, found \"" + Abbreviate(s) + "\"");
             }
             case TypeKind::Int: {
                 std::string s = Trimmed(node);
@@ -149,7 +150,7 @@ public:
                 auto r = std::from_chars(b, s.c_str() + s.size(), v);
                 if (s.empty() || r.ec != std::errc() || r.ptr != s.c_str() + s.size() ||
                     v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
-                    Fail(node, where, "expected a 32-bit integer, found \"" + s + "\"");
+                    Fail(node, where, "expected a 32-bit integer, found \"" + Abbreviate(s) + "\"");
                 return Json(v);
             }
             case TypeKind::Float:
@@ -163,7 +164,8 @@ public:
                 std::string all;
                 for (auto& n : names) all += (all.empty() ? "" : ", ") + n;
                 Fail(node, where,
-                     "unknown " + type.name + " value \"" + s + "\" (expected one of " + all + ")");
+                     "unknown " + type.name + " value \"" + Abbreviate(s) + "\" (expected one of " + all +
+                         ")");
             }
             case TypeKind::List: {
                 const TypeDesc& elem = *type.Element();
@@ -235,8 +237,17 @@ public:
     }
 
 private:
+    // All the element's text: a comment (or CDATA section) in the middle does not end it.
+    static std::string Text(pugi::xml_node node) {
+        std::string text;
+        for (pugi::xml_node c : node.children())
+            if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) text += c.value();
+        return text;
+    }
+
     static std::string Trimmed(pugi::xml_node node) {
-        std::string_view s = node.child_value();
+        const std::string all = Text(node);
+        std::string_view s = all;
         const char* ws = " \t\r\n";
         size_t b = s.find_first_not_of(ws);
         if (b == std::string_view::npos) return {};
@@ -255,7 +266,7 @@ private:
         F v = 0;
         auto r = std::from_chars(b, s.c_str() + s.size(), v);
         if (s.empty() || r.ec != std::errc() || r.ptr != s.c_str() + s.size())
-            Fail(node, where, "expected a number, found \"" + s + "\"");
+            Fail(node, where, "expected a number, found \"" + Abbreviate(s) + "\"");
         return v;
     }
 
@@ -310,7 +321,9 @@ void XmlSerializer::Read(const TypeDesc& type, void* value, std::string_view tex
                        "> document)");
     pugi::xml_document doc;
     pugi::xml_parse_result r =
-        doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_auto);
+        // Text of only spaces is text (a name may be that), when it is all the element holds.
+        doc.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_ws_pcdata_single,
+                        pugi::encoding_auto);
     Reader reader(text, source);
     if (!r) {
         throw XmlError(std::string(source) + ":" + std::to_string(reader.LineOf(r.offset)) +

@@ -12,6 +12,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Json.h"
+#include "platform/io/DataFolder.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture.h"
@@ -133,12 +134,14 @@ std::shared_ptr<const Asset> LoadData(const std::type_info& type, std::string_vi
         ~Done() { tLoading.erase(w); }
     } done{where};
 
-    std::ifstream in(*file, std::ios::binary);
     Json doc;
     try {
-        doc = Json::parse(in);
+        doc = ParseJson(Files::Read(*file));
     } catch (const Json::parse_error& e) {
         error = where + ": not valid JSON: " + e.what();
+        return nullptr;
+    } catch (const std::exception& e) {
+        error = e.what();
         return nullptr;
     }
     if (!doc.is_object() || !doc.contains("type") || !doc["type"].is_string()) {

@@ -312,7 +312,8 @@ std::shared_ptr<const SourceFile> SceneParser::ParseText(std::string path, std::
     auto f = std::make_shared<SourceFile>();
     f->path = std::move(path);
     try {
-        f->root = Json::parse(text.begin(), text.end(), nullptr, true, true);
+        // Deeper nesting than any scene needs would only exhaust the stack of the recursive steps after.
+        f->root = ParseJson(text, /*ignoreComments=*/true, static_cast<int>(kMaxJsonDepth));
     } catch (const Json::parse_error& e) {
         SceneError err;
         err.file = f->path;
@@ -339,20 +340,6 @@ std::shared_ptr<const SourceFile> SceneParser::ParseText(std::string path, std::
         if (auto close = what.find("] "); close != std::string::npos) what = what.substr(close + 2);
         err.message = "malformed JSON: " + what;
         throw SceneLoadError(err);
-    }
-    // Deeper nesting than any scene needs would only exhaust the stack of the recursive steps after.
-    std::vector<std::pair<const Json*, size_t>> todo{{&f->root, 1}};
-    while (!todo.empty()) {
-        auto [j, depth] = todo.back();
-        todo.pop_back();
-        if (depth > kMaxJsonDepth) {
-            SceneError err;
-            err.file = f->path;
-            err.message = "values nest more than " + std::to_string(kMaxJsonDepth) + " levels deep";
-            throw SceneLoadError(err);
-        }
-        if (j->is_structured())
-            for (const auto& c : *j) todo.emplace_back(&c, depth + 1);
     }
     return f;
 }

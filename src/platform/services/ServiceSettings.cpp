@@ -13,6 +13,7 @@
 
 #include "platform/core/Debug.h"
 #include "platform/core/EventStream.h"
+#include "platform/core/Json.h"
 #include "platform/io/DataFolder.h"
 
 namespace cab::services {
@@ -315,7 +316,7 @@ ServiceSettings ServiceSettings::Defaults() {
 void ServiceSettings::ApplyText(std::string_view text, const std::string& sourceName) {
     json root;
     try {
-        root = json::parse(text, nullptr, true, /*ignore_comments=*/true);
+        root = ParseJson<json>(text, /*ignoreComments=*/true);
     } catch (const json::parse_error& e) {
         auto [line, column] = LineAndColumn(text, e.byte);
         errors.push_back(fmt::format("{}:{}:{}: not valid JSON: {}; the file is ignored", sourceName, line,
@@ -330,12 +331,16 @@ void ServiceSettings::ApplyText(std::string_view text, const std::string& source
     ReadLayer(root, reader, *this);
 }
 
+namespace {
+constexpr std::size_t kMaxSettingsBytes = 1u << 20;
+}  // namespace
+
 void ServiceSettings::ApplyFile(const std::filesystem::path& file) {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return;
     std::string text;
     try {
-        text = Files::Read(file);
+        text = Files::Read(file, kMaxSettingsBytes);
     } catch (const std::exception& e) {
         errors.push_back(
             fmt::format("{}: cannot be read ({}); the file is ignored", file.string(), e.what()));

@@ -1,9 +1,13 @@
 #include "platform/io/DataFolder.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -189,6 +193,68 @@ TEST_F(DataFolderTest, FileOperations) {
         FAIL() << "reading a missing file must fail";
     } catch (const std::runtime_error& e) {
         EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
+    }
+}
+
+// A disk that fills up in the middle of a line: the file-size limit stops the write part-way, as
+// a full disk does.
+TEST_F(DataFolderTest, AnAppendIsWholeOrNotAtAll) {
+    fs::path file = root_ / "analytics" / "ads.jsonl";
+    fs::create_directories(file.parent_path());
+    Files::Append(file, "{\"first\":1}\n");
+    const auto before = fs::file_size(file);
+
+    struct rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto previous = ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = before + 5;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    EXPECT_THROW(Files::Append(file, "{\"second\":2, \"padding\":\"" + std::string(200, 'x') + "\"}\n"),
+                 std::runtime_error);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &saved), 0);
+    ::signal(SIGXFSZ, previous);
+    EXPECT_EQ(fs::file_size(file), before) << "no half line is left";
+
+    Files::Append(file, "{\"third\":3}\n");
+    EXPECT_EQ(Files::Read(file), "{\"first\":1}\n{\"third\":3}\n");
+}
+
+TEST_F(DataFolderTest, ALineTornByACrashIsDroppedBeforeTheNextOne) {
+    fs::path file = root_ / "EventLog.txt";
+    Files::Create(file);
+    Files::Append(file, "whole\n");
+    {
+        std::ofstream torn(file, std::ios::app);
+        torn << "half a li";
+    }
+    Files::Append(file, "next\n");
+    EXPECT_EQ(Files::Read(file), "whole\nnext\n");
+}
+
+TEST_F(DataFolderTest, ReadTakesOnlyRegularFilesOfBoundedSize) {
+    fs::path big = root_ / "big";
+    fs::create_directories(root_);
+    std::ofstream(big) << std::string(2000, 'b');
+    try {
+        Files::Read(big, 1000);
+        FAIL() << "a file over the limit was read";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find(big.string()), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("1000 bytes allowed"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(Files::Read(big, 2000).size(), 2000u);
+
+    // A file that never ends, and a folder.
+    fs::path endless = root_ / "endless";
+    fs::create_symlink("/dev/zero", endless);
+    for (const fs::path& p : {endless, root_}) {
+        try {
+            Files::Read(p);
+            FAIL() << p << " was read";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find("not a regular file"), std::string::npos) << e.what();
+        }
     }
 }
 

@@ -194,3 +194,36 @@ TEST(XmlSerializerTest, BadTextIsRefusedWithPlaceAndReasonAndChangesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(XmlSerializerTest, TextOfOnlySpacesAndTextAroundACommentReadBackWhole) {
+    Crate spaces;
+    spaces.name = "   ";
+    Crate back;
+    cab::XmlSerializer::Deserialize(back, cab::XmlSerializer::Serialize(spaces));
+    EXPECT_EQ(back.name, "   ");
+
+    Crate split;
+    cab::XmlSerializer::Deserialize(
+        split, kBom +
+                   "<?xml version=\"1.0\"?><Crate><name>Gal<!-- a note -->ley <![CDATA[&]]> Cart</name>"
+                   "<parts><Part><count>1<!-- x -->2</count></Part></parts></Crate>");
+    EXPECT_EQ(split.name, "Galley & Cart");
+    ASSERT_EQ(split.parts.size(), 1u);
+    EXPECT_EQ(split.parts[0].count, 12);
+}
+
+TEST(XmlSerializerTest, AHugeBadValueIsCutInTheMessage) {
+    Crate c;
+    try {
+        cab::XmlSerializer::Deserialize(
+            c, "<Crate><parts><Part><count>" + std::string(200000, '9') + "</count></Part></parts></Crate>");
+        FAIL() << "read";
+    } catch (const cab::XmlError& e) {
+        EXPECT_LT(std::string(e.what()).size(), 1000u);
+        EXPECT_NE(std::string(e.what()).find("(200000 bytes)"), std::string::npos) << e.what();
+    }
+}
+
+}  // namespace

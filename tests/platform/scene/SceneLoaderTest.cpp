@@ -342,7 +342,7 @@ std::vector<BadScene> BadScenes() {
          "/components/0/fields/count", "expected an integer", "prefabs/Broken.json"},
         {"PrefabContainsItself", R"({"objects": [{"prefab": "Loop"}]})", "/children/0/prefab",
          "contains an instance of itself", "prefabs/Loop.json"},
-        {"TooDeep", std::string(300, '[') + std::string(300, ']'), "", "nest more than"},
+        {"TooDeep", std::string(300, '[') + std::string(300, ']'), "", "nested deeper than 256"},
     };
 }
 
