@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/GameHost.h"
+#include "app/OptionChecks.h"
 #include "app/SimCommand.h"
 #include "app/SimFlight.h"
 #include "galley/CraftingSystemUIListGenerator.h"

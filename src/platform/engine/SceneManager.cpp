@@ -129,12 +129,14 @@ bool SceneManager::Activate(const BuildEntry& entry, const SceneModel& model, st
 void SceneManager::Notify() {
     auto snapshot = listeners_;
     Scene scene = active_;
-    for (auto& [handle, fn] : snapshot) {
+    for (auto& entry : snapshot) {
+        // Not a structured binding: clang before 16 cannot capture one in the lambda.
+        const auto handle = entry.first;
         bool still =
             std::any_of(listeners_.begin(), listeners_.end(), [&](auto& l) { return l.first == handle; });
         if (!still) continue;
         try {
-            fn(scene, LoadSceneMode::Single);
+            entry.second(scene, LoadSceneMode::Single);
         } catch (const std::exception& e) {
             Debug::LogError("a scene-loaded listener failed: " + std::string(e.what()));
         }
