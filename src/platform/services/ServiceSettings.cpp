@@ -43,7 +43,9 @@ public:
 
     void Object(const json& j, const std::string& where, const Fields& fields) {
         if (!j.is_object()) return Error(where, "expected an object; the previous values are kept");
-        for (auto& [key, value] : j.items()) {
+        for (auto& item : j.items()) {
+            const std::string& key = item.key();
+            const json& value = item.value();
             const std::string at = where + "/" + Escaped(key);
             auto it = std::find_if(fields.begin(), fields.end(), [&](auto& f) { return f.first == key; });
             if (it == fields.end())
