@@ -35,6 +35,7 @@
 #include "progression/StarsAnimation.h"
 #include "state/ConstantClass.h"
 #include "state/SavedKeys.h"
+#include "support/VirtualDisplay.h"
 
 namespace cab::testing {
 namespace {
@@ -44,7 +45,8 @@ namespace fs = std::filesystem;
 class WindowMenuTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!frontend::Window::DisplayAvailable()) GTEST_SKIP() << "no display (run under xvfb-run)";
+        std::string why;
+        if (!testing::VirtualDisplay::Ensure(&why)) GTEST_SKIP() << "no display of its own: " << why;
         SettingsStore::DeleteAll();
         SettingsStore::SetInt(SavedKeys::TD, 1);  // the tutorial counts as flown
         StartGame();
