@@ -202,6 +202,7 @@ int RunSimCampaignFlightCommand(int argc, char** argv) {
         // The flights: an offer of the mode selection (the next flight, or all of them, for a video)
         // is taken with the video rate, and its video watched to the end.
         Press(host, "Menu/MainMenu/Play");
+        Ticks(host, kVideoTicks);  // the interstitial that Play asks for plays to its end first
         std::mt19937_64 rng(plan.seed);
         for (const char* offer :
              {"Menu/ModeSelection/Flights/ShortHops/Offer", "Menu/ModeSelection/Flights/LongHaul/Offer"}) {

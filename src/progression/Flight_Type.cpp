@@ -23,7 +23,11 @@ void Flight_Type::OnDisable() {
 
 void Flight_Type::Starter() {
     const int unlocked = cab::SettingsStore::GetInt(SavedKeys::LevelToUnlock, 0);
-    if (unlocked >= value) {
+    // The short-hops card's video is the only way past its last flight: completing level 4 with
+    // "LevelToUnlock" at 4 opens nothing by itself, so that offer stays up until the next flight is
+    // open (hiding it at 4 left the player stuck on the first five flights for good).
+    const int openFrom = value == kShortHopsValue ? value + 1 : value;
+    if (unlocked >= openFrom) {
         PanelActions::SetActive(Btn, false);
     } else if (value == 9) {
         if (unlocked < 5) return;
@@ -32,7 +36,7 @@ void Flight_Type::Starter() {
             PanelActions::SetActive(Btn, true);
         else
             cab::Debug::Log("Low On stars...");
-    } else if (value == 4) {
+    } else if (value == kShortHopsValue) {
         PanelActions::SetActive(Btn, true);
     }
 }

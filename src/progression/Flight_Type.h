@@ -17,6 +17,7 @@ public:
 
     // All three stars on each of the first five levels.
     static constexpr int kStarsForLastCard = 15;
+    static constexpr int kShortHopsValue = 4;  // the card of flights 1 to 5
 
     void Awake() override;
     void OnEnable() override;

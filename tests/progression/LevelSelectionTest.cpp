@@ -157,8 +157,9 @@ TEST_F(LevelSelectionTest, FlightTypeOffers) {
         bool before, after;
     };
     for (Case c : {Case{9, 6, 15, false, true}, Case{9, 6, 14, false, false}, Case{9, 6, 14, true, true},
-                   Case{9, 4, 15, false, false}, Case{9, 9, 15, true, false}, Case{4, 4, 0, true, false},
-                   Case{4, 2, 0, false, true}, Case{6, 2, 0, true, true}, Case{6, 2, 0, false, false}}) {
+                   Case{9, 4, 15, false, false}, Case{9, 9, 15, true, false}, Case{4, 5, 0, true, false},
+                   Case{4, 4, 0, false, true}, Case{4, 2, 0, false, true}, Case{6, 2, 0, true, true},
+                   Case{6, 2, 0, false, false}}) {
         SCOPED_TRACE("value " + std::to_string(c.value) + ", unlocked " + std::to_string(c.unlocked) +
                      ", stars " + std::to_string(c.stars));
         cab::SettingsStore::DeleteAll();
