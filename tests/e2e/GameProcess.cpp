@@ -139,6 +139,11 @@ int GameProcess::Quit(int timeoutSeconds) {
         ::close(in_);
         in_ = -1;
     }
+    return WaitForExit(timeoutSeconds);
+}
+
+int GameProcess::WaitForExit(int timeoutSeconds) {
+    if (!running()) return -1;
     // What it writes on its way out (events of the shutdown) still counts.
     for (std::string line; ReadLine(line, timeoutSeconds);) {
         cab::Json j = cab::Json::parse(line, nullptr, false);

@@ -34,6 +34,9 @@ public:
     void Kill();
     // Sends "quit" and waits for the exit; returns the exit code (-1 when killed or timed out).
     int Quit(int timeoutSeconds = 30);
+    // Waits for the process to end by itself, its standard input left open; returns the exit code
+    // (-1 when it did not end in time, and it is then killed).
+    int WaitForExit(int timeoutSeconds = 30);
 
 private:
     // One line of standard output, or false on end of file or timeout.

@@ -188,7 +188,7 @@ TEST_F(MenuChain, FromConsentThroughTheMenusToAFlightAndBackAcrossARestart) {
     ASSERT_TRUE(Click(*again, "Menu/MainMenu/Exit").value("ok", false));
     EXPECT_TRUE(Active(*again, "Menu/ExitPanel"));
     Click(*again, "Menu/ExitPanel/Card/Yes");
-    EXPECT_EQ(again->Quit(), 0);
+    EXPECT_EQ(again->WaitForExit(), 0) << "Yes ends the game by itself, with exit code 0";
 
     for (const char* name :
          {"MainMenu_Screen_Opened", "ModeSelection_Level_1_Selected", "AirlineSelec_Airline_2_selected",
