@@ -5,14 +5,15 @@
 // reports every reward twice.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
-#include <thread>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "AutomationHarness.h"
 #include "GameProcess.h"
@@ -37,7 +38,9 @@ protected:
             dataDir + "/" + tag + ".stderr");
         EXPECT_TRUE(game->running());
         Do(*game, {{"cmd", "settings"}, {"key", "TD"}, {"value", 1}});
-        Do(*game, {{"cmd", "call"}, {"path", "ConsentManager"}, {"component", "UserConsentManager"},
+        Do(*game, {{"cmd", "call"},
+                   {"path", "ConsentManager"},
+                   {"component", "UserConsentManager"},
                    {"method", "OnClickYes"}});
         Do(*game, {{"cmd", "load"}, {"scene", "SelectionScene"}});
         Do(*game, {{"cmd", "tick"}, {"n", 120}});
@@ -58,9 +61,11 @@ protected:
     }
     // A video: its end is due on the game's clock, but the ad service reports it from its own
     // thread in real time; a few frames after a pause take the report (and the repeated one) up.
-    void WatchVideo(GameProcess& game, const std::string& path) {
+    // On a loaded machine the service's worker can report later than that: frames go on (a few
+    // seconds at most) until `paid` says the reward has come.
+    void WatchVideo(GameProcess& game, const std::string& path, const std::function<bool()>& paid) {
         Click(game, path, 300);
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < 3 || (i < 40 && !paid()); ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(150));
             Do(game, {{"cmd", "tick"}, {"n", 70}});
         }
@@ -69,15 +74,17 @@ protected:
                   const std::string& field) {
         return Do(game, {{"cmd", "get"}, {"path", path}, {"component", component}, {"field", field}});
     }
-    void Set(GameProcess& game, const std::string& path, const std::string& component, const std::string& field,
-             const cab::Json& value) {
-        Do(game, {{"cmd", "set"}, {"path", path}, {"component", component}, {"field", field}, {"value", value}});
+    void Set(GameProcess& game, const std::string& path, const std::string& component,
+             const std::string& field, const cab::Json& value) {
+        Do(game,
+           {{"cmd", "set"}, {"path", path}, {"component", component}, {"field", field}, {"value", value}});
     }
     // The inventory screen's slot of the item shows no overlay: the item is open and bought.
     bool Usable(GameProcess& game, int id) {
-        cab::Json node = Do(game, {{"cmd", "tree"},
-                                   {"path", "Menu/Inventory/Card/List/ItemSlot#" + std::to_string(id) + "/Overlay"},
-                                   {"depth", 0}});
+        cab::Json node =
+            Do(game, {{"cmd", "tree"},
+                      {"path", "Menu/Inventory/Card/List/ItemSlot#" + std::to_string(id) + "/Overlay"},
+                      {"depth", 0}});
         return node.is_object() && node.value("active", true) == false;
     }
     // The entries of the inventory file, by item id.
@@ -144,7 +151,8 @@ TEST_F(EconomyKill, EveryStepIsKeptExactlyOnceAcrossAKillRightAfterIt) {
         EXPECT_EQ(after[4], beforeCraft[4] - 1);
         EXPECT_TRUE(Usable(*game, kMealBox)) << "crafted before the kill, the player's after it";
         Boards(*game);
-        WatchVideo(*game, "HUD/Galley/Items/Content/ItemSlot#" + std::to_string(kHeadphones) + "/Overlay");
+        WatchVideo(*game, "HUD/Galley/Items/Content/ItemSlot#" + std::to_string(kHeadphones) + "/Overlay",
+                   [&] { return Setting(*game, "Item7Purchased") == 1; });
         EXPECT_EQ(Setting(*game, "Item7Purchased"), 1);
         videos = Setting(*game, "RewardedAdCount");
         EXPECT_EQ(videos, 1);
@@ -157,18 +165,25 @@ TEST_F(EconomyKill, EveryStepIsKeptExactlyOnceAcrossAKillRightAfterIt) {
         EXPECT_EQ(Setting(*game, "RewardedAdCount"), videos);
         Boards(*game);
         RunsOut(*game);
-        WatchVideo(*game, "Overlay/VideoPanel/Card/Watch");
+        WatchVideo(*game, "Overlay/VideoPanel/Card/Watch", [&] {
+            return Get(*game, "Managers/FlightClock", "FlightTimeManager", "rwrd_value") == 1;
+        });
         EXPECT_EQ(Get(*game, "Managers/FlightClock", "FlightTimeManager", "rwrd_value"), 1);
         EXPECT_GT(Get(*game, "Managers/FlightClock", "FlightTimeManager", "timer.timer").get<double>(), 50.0)
-            << game->Send({{"cmd", "get"}, {"path", "Managers/FlightClock"}, {"component", "FlightTimeManager"}}).dump();
+            << game->Send(
+                       {{"cmd", "get"}, {"path", "Managers/FlightClock"}, {"component", "FlightTimeManager"}})
+                   .dump();
         EXPECT_EQ(Setting(*game, "RewardedAdCount"), ++videos);
         game->Kill();
     }
     {
         auto game = Start("stars");
         Boards(*game);
-        Do(*game, {{"cmd", "call"}, {"path", "HUD/Meter/PanicBar/Fill"}, {"component", "Image"},
-                   {"method", "SetFillAmount"}, {"arg", 0.1}});
+        Do(*game, {{"cmd", "call"},
+                   {"path", "HUD/Meter/PanicBar/Fill"},
+                   {"component", "Image"},
+                   {"method", "SetFillAmount"},
+                   {"arg", 0.1}});
         RunsOut(*game);
         Click(*game, "Overlay/VideoPanel/Card/NoThanks");
         EXPECT_EQ(Setting(*game, "Level0Stars"), 2);
@@ -176,7 +191,8 @@ TEST_F(EconomyKill, EveryStepIsKeptExactlyOnceAcrossAKillRightAfterIt) {
         Do(*game, {{"cmd", "tick"}, {"n", 330}});
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         Do(*game, {{"cmd", "tick"}, {"n", 30}});
-        WatchVideo(*game, "Overlay/PanelParent/LevelCompletePanel/StarOffer/Watch");
+        WatchVideo(*game, "Overlay/PanelParent/LevelCompletePanel/StarOffer/Watch",
+                   [&] { return Setting(*game, "Level0Stars") == 3; });
         EXPECT_EQ(Setting(*game, "Level0Stars"), 3);
         EXPECT_EQ(Setting(*game, "RewardedAdCount"), ++videos);
         game->Kill();
