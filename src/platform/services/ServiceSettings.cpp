@@ -324,6 +324,10 @@ void ServiceSettings::ApplyText(std::string_view text, const std::string& source
         errors.push_back(fmt::format("{}:{}:{}: not valid JSON: {}; the file is ignored", sourceName, line,
                                      column, ParseMessage(e.what())));
         return;
+    } catch (const json::exception& e) {
+        // A number too large for a double, for one.
+        errors.push_back(fmt::format("{}: not valid JSON: {}; the file is ignored", sourceName, e.what()));
+        return;
     }
     if (!root.is_object()) {
         errors.push_back(fmt::format("{}: the top level must be an object; the file is ignored", sourceName));

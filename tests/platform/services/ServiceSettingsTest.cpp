@@ -163,3 +163,15 @@ TEST_F(ServiceSettingsTest, TheTopLevelMustBeAnObject) {
 
 }  // namespace
 }  // namespace cab::services::testing
+
+namespace {
+
+// Found by the remote_config fuzz target: the parser throws out_of_range, not parse_error.
+TEST(ServiceSettingsText, ANumberTooLargeForADoubleIsRefusedNotThrown) {
+    auto s = cab::services::ServiceSettings::Defaults();
+    EXPECT_NO_THROW(s.ApplyText(R"({"seed": 111111100e114782753782753})", "services.json"));
+    ASSERT_EQ(s.errors.size(), 1u);
+    EXPECT_NE(s.errors[0].find("services.json"), std::string::npos) << s.errors[0];
+}
+
+}  // namespace
