@@ -30,14 +30,14 @@ struct Recorded {
 
 Recorded RecordFlight(const fs::path& folder, int level, double seconds) {
     cab::DataFolder::SetOverride(folder);
-    FlightSpec spec;
-    spec.level = level;
-    spec.seed = 7 + static_cast<std::uint64_t>(level);
-    spec.skill = AutopilotSkill::FromLevel(0.7f);
-    spec.maxGameSeconds = seconds;
-    spec.record = true;
+    FlightSpec plan;
+    plan.level = level;
+    plan.seed = 7 + static_cast<std::uint64_t>(level);
+    plan.skill = AutopilotSkill::FromLevel(0.7f);
+    plan.maxGameSeconds = seconds;
+    plan.record = true;
     Recorded r;
-    r.result = RunFlight(spec);
+    r.result = RunFlight(plan);
     if (!r.result.replayFile.empty()) r.recording = FlightRecording::Read(r.result.replayFile);
     return r;
 }
