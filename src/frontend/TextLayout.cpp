@@ -266,4 +266,26 @@ TextBlock LayoutText(const std::vector<TextRun>& runs, Vector2 box, TextAnchor a
     return block;
 }
 
+TextBlock FitText(std::vector<TextRun> runs, Vector2 box, TextAnchor alignment, const TextMeasure& measure,
+                  float minSize) {
+    bool raised = false;
+    for (const auto& r : runs) raised |= r.style.size < minSize;
+    if (!raised) return LayoutText(runs, box, alignment, measure);
+    // What the label may take: its box, or as much as its text as asked for already overflows it.
+    const Vector2 allowed = glm::max(box, LayoutText(runs, box, alignment, measure).size) + Vector2(0.5f);
+    for (auto& r : runs) r.style.size = std::max(r.style.size, minSize);
+    TextBlock block = LayoutText(runs, box, alignment, measure);
+    while (block.size.x > allowed.x || block.size.y > allowed.y) {
+        bool shrunk = false;
+        for (auto& r : runs) {
+            const float s = std::max(minSize, r.style.size * 0.92f);
+            shrunk |= s < r.style.size;
+            r.style.size = s;
+        }
+        if (!shrunk) break;  // every run is at the minimum: it wraps, and that is as small as it gets
+        block = LayoutText(runs, box, alignment, measure);
+    }
+    return block;
+}
+
 }  // namespace cab::frontend

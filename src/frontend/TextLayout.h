@@ -54,6 +54,12 @@ using TextMeasure = std::function<Vector2(std::string_view text, const TextStyle
 TextBlock LayoutText(const std::vector<TextRun>& runs, Vector2 box, TextAnchor alignment,
                      const TextMeasure& measure);
 
+// Lays `runs` out as LayoutText does with no text smaller than `minSize`: smaller runs are raised to
+// it, and when that makes the block overflow its box more than the text as asked for would, every
+// run is shrunk again (never below `minSize`) until it fits, wrapping at the box width as it goes.
+TextBlock FitText(std::vector<TextRun> runs, Vector2 box, TextAnchor alignment, const TextMeasure& measure,
+                  float minSize);
+
 // Colour names the markup knows; false when `colorText` is neither a name nor #RGB(A) hex.
 bool ParseColor(std::string_view colorText, Color& out);
 

@@ -176,6 +176,7 @@ std::vector<BubblePlace> UiRenderer::PlaceBubbles(const std::vector<std::pair<fl
 void UiRenderer::Draw(const World& world, ImDrawList* dl, const GuiSpace& space,
                       const UiPointerState& pointer, std::vector<UiHit>& hits) {
     hits.clear();
+    smallestText_ = 0;
     std::vector<Canvas*> worldCanvases, overlays;
     ForEachActive(world, [&](SceneObject& o) {
         for (const auto& comp : o.components()) {
@@ -334,8 +335,11 @@ void UiRenderer::DrawObject(Context& ctx, SceneObject& o, Vector2 clipMin, Vecto
                         ImVec2 m = f->CalcTextSizeA(st.size, FLT_MAX, 0, s.data(), s.data() + s.size());
                         return Vector2(m.x, st.size * 1.15f);
                     };
-                    TextBlock block = LayoutText(runs, box, txt.alignment, measure);
+                    TextBlock block = FitText(std::move(runs), box, txt.alignment, measure,
+                                              kMinTextPixels / ctx.space.pixelsPerPoint);
                     for (const auto& r : block.runs) {
+                        const float px = r.style.size * ctx.space.pixelsPerPoint;
+                        if (smallestText_ == 0 || px < smallestText_) smallestText_ = px;
                         ImFont* f = fonts_(r.style.size, r.style.bold);
                         Vector2 p = topLeft + r.position + Vector2(0, r.style.size * 0.075f);
                         ctx.dl->AddText(f, r.style.size, ImVec2(p.x, p.y), ToU32(r.style.color),

@@ -89,6 +89,11 @@ public:
     };
     const std::vector<DrawnBubble>& LastBubbles() const { return lastBubbles_; }
 
+    // No label's text is drawn smaller than this many screen pixels (a line's font size).
+    static constexpr float kMinTextPixels = 12;
+    // The smallest text of the last picture in screen pixels; 0 when it had none.
+    float SmallestTextLastDrawn() const { return smallestText_; }
+
 private:
     struct Context;
     void DrawObject(Context& ctx, SceneObject& o, Vector2 clipMin, Vector2 clipMax);
@@ -103,6 +108,7 @@ private:
     FontSource fonts_;
     std::unique_ptr<PlainFill> plain_;
     std::vector<DrawnBubble> lastBubbles_;
+    float smallestText_ = 0;
 };
 
 }  // namespace cab::frontend

@@ -591,14 +591,20 @@ TEST_F(WindowFlightTest, TheHudScalesWithTheWindow) {
     Ticks(5);
     const std::vector<SceneObject*> hud = {Find("HUD"), Find("Levels/Level0/Brief")};
     double reference = 0;
-    for (glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(1920, 1080), glm::ivec2(1024, 768)}) {
+    // Wide and tall, large and small: the smallest ones are where panels used to run into each other
+    // and text shrank below what can be read.
+    const glm::ivec2 sizes[] = {{1280, 720}, {1920, 1080}, {1024, 768}, {900, 500}, {640, 480}, {600, 700}};
+    for (glm::ivec2 size : sizes) {
         SDL_SetWindowSize(fe->window().sdl(), size.x, size.y);
         Tick();
-        Picture("scale-" + std::to_string(size.x));
+        Picture("scale-" + std::to_string(size.x) + "x" + std::to_string(size.y));
         ASSERT_EQ(Screen::width, size.x);
         const double share = HudShare(hud);
         if (reference == 0) reference = share;
-        EXPECT_NEAR(share, reference, 0.05) << size.x << " x " << size.y;
+        // Small windows keep their text readable, so there the HUD takes a little more room.
+        EXPECT_NEAR(share, reference, size.y >= 720 ? 0.05 : 0.12) << size.x << " x " << size.y;
+        EXPECT_GE(fe->ui().SmallestTextLastDrawn(), frontend::UiRenderer::kMinTextPixels - 0.01f)
+            << "text too small to read at " << size.x << " x " << size.y;
         std::vector<std::pair<std::string, PixelRect>> panels;
         for (SceneObject* root : hud)
             for (Transform* t : root->transform().children()) {

@@ -16,6 +16,7 @@ float Canvas::scaleFactor() const {
     // Blend in log space so that matching halfway between width and height is fair to both.
     float logW = std::log2(static_cast<float>(Screen::width) / referenceResolution.x);
     float logH = std::log2(static_cast<float>(Screen::height) / referenceResolution.y);
+    if (screenMatchMode == ScreenMatchMode::Expand) return std::exp2(std::min(logW, logH));
     float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
     return std::exp2(logW + (logH - logW) * m);
 }

@@ -17,6 +17,12 @@ CAB_ENUM(RenderMode, ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace)
 enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 CAB_ENUM(ScaleMode, ConstantPixelSize, ScaleWithScreenSize)
 
+// How ScaleWithScreenSize fits the reference resolution to the screen: MatchWidthOrHeight blends the
+// two by matchWidthOrHeight; Expand scales by the tighter of the two, so the canvas is never smaller
+// than the reference in either direction and a layout made for it never runs into itself.
+enum class ScreenMatchMode { MatchWidthOrHeight, Expand };
+CAB_ENUM(ScreenMatchMode, MatchWidthOrHeight, Expand)
+
 class Canvas final : public Component {
 public:
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
@@ -24,6 +30,7 @@ public:
     Ref<Camera> worldCamera;  // world-space and camera canvases; none: Camera::main()
     ScaleMode scaleMode = ScaleMode::ScaleWithScreenSize;
     Vector2 referenceResolution{1280, 720};
+    ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
     float matchWidthOrHeight = 0.5f;  // 0 = match width, 1 = match height
     float constantScale = 1.0f;       // ConstantPixelSize: screen pixels per canvas unit
 
@@ -41,6 +48,7 @@ public:
         t.Field("worldCamera", &Canvas::worldCamera);
         t.Field("scaleMode", &Canvas::scaleMode);
         t.Field("referenceResolution", &Canvas::referenceResolution);
+        t.Field("screenMatchMode", &Canvas::screenMatchMode);
         t.Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
         t.Field("constantScale", &Canvas::constantScale);
     }

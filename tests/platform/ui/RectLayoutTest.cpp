@@ -94,6 +94,15 @@ TEST_F(RectLayoutTest, CanvasScalerFitsTheReferenceResolutionAndNoCanvasMeansNoR
     Screen::height = 1440;
     EXPECT_FLOAT_EQ(canvas->scaleFactor(), 2);
     ExpectRect(rt->ScreenRect(), 1180, 620, 200, 200);
+    // A narrow, tall screen: the blend would make the canvas narrower than the reference; Expand
+    // scales by the tighter side so it stays at least 1280 units wide.
+    Screen::width = 640;
+    Screen::height = 1440;
+    EXPECT_FLOAT_EQ(canvas->scaleFactor(), 1);
+    canvas->screenMatchMode = ScreenMatchMode::Expand;
+    EXPECT_FLOAT_EQ(canvas->scaleFactor(), 0.5f);
+    canvas->screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
+    Screen::width = 2560;
     canvas->scaleMode = ScaleMode::ConstantPixelSize;
     ExpectRect(rt->ScreenRect(), 1230, 670, 100, 100);
 
