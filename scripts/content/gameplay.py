@@ -1,7 +1,7 @@
 """The flight scene, "GamePlay": the cabin, the attendant, the galley, the HUD, the result panels and
 the ten levels' passengers, plus the passenger prefab each seat instances."""
 from scene import (CLEAR, CREAM, DIM, GOLD, GREEN, INK, MUTED, NAVY, NAVY_SOLID, ORANGE, RED, SLATE, TEAL, WHITE,
-                   button, call, comp, fill_image, image, label, obj, ref, stretch, text, ui)
+                   button, call, comp, compact, fill_image, image, label, obj, ref, stretch, text, ui)
 import boot
 import dialogue
 import levels as lv
@@ -11,6 +11,8 @@ ORDERS = "Managers/Orders"
 REWARDS = "Managers/Galley"  # the rewarded-video offers (Rewarded_Handler)
 SERVE_BUTTON = "HUD/ServeButton"
 TRAY_SIZE = 4
+ITEM_SLOT = (64, 68)  # a galley item: its icon over its name
+ITEM_SPACING = 8
 # The serve trigger covers its own half of the aisle up to the middle and the whole row's depth: the
 # attendant is offered the serve anywhere beside the row, also when she stops in the middle. While
 # it is armed a halo over the passenger's seat marks whom she is to serve.
@@ -174,12 +176,12 @@ def brief(index):
                   active=False),
             label("Text", task, (0, 0.5), pos=(20, 0), size=(216, 17), size_pt=12, color=CREAM, align="MiddleLeft"),
         ]))
-    lines.append(label("Landing", lv.landing_note(index), (0, 1), pos=(10, -45 - 18 * len(tasks)), size=(236, 14),
-                       size_pt=11, color=MUTED, align="MiddleLeft"))
-    card = ui("Card", (1, 1), pos=(-12, -58), size=(252, 64 + 18 * len(tasks)), components=[image(NAVY)],
+    # The landing note takes two lines.
+    lines.append(label("Landing", lv.landing_note(index), (0, 1), pos=(10, -45 - 18 * len(tasks)), size=(236, 30),
+                       size_pt=12, color=MUTED, align="UpperLeft"))
+    card = ui("Card", (1, 1), pos=(-12, -58), size=(252, 80 + 18 * len(tasks)), components=[image(NAVY)],
               children=lines)
-    return ui("Brief", (0, 0), (1, 1), size=(0, 0), components=[
-        comp("Canvas", sortingOrder=5, referenceResolution=[1280, 720])], children=[card])
+    return ui("Brief", (0, 0), (1, 1), size=(0, 0), components=[hud_canvas(5)], children=[card])
 
 
 def level_props(index, briefing=None):
@@ -401,29 +403,45 @@ def canvas(sorting):
                 referenceResolution=[1280, 720], matchWidthOrHeight=0.5)
 
 
+# The HUD's canvases never draw a unit smaller than a pixel, so that their smallest text (12 units)
+# stays readable on small windows; the units the screen then lacks, the HUD's compact placements
+# make up for (below HUD_COMPACT units wide). Expand keeps the whole reference layout on screen
+# in both directions on wide and tall windows alike.
+HUD_COMPACT = 1100
+
+
+def hud_canvas(sorting):
+    return comp("Canvas", renderMode="ScreenSpaceOverlay", sortingOrder=sorting, scaleMode="ScaleWithScreenSize",
+                referenceResolution=[1280, 720], screenMatchMode="Expand", minScaleFactor=1)
+
+
 def bar(name, caption, colour, y):
     """A caption and a meter bar; the fill sits inside the bar's frame, 2 units in."""
     return [label(name + "Label", caption, (0, 1), pos=(10, y), size=(84, 16), size_pt=13, color=MUTED,
                   align="MiddleLeft"),
-            ui(name + "Bar", (0, 1), pos=(96, y - 1), size=(234, 14), components=[image(SLATE,
-                                                                                      raycast=False)],
+            # From 96 units in to 14 from the meter's right edge, however wide the meter is.
+            ui(name + "Bar", (0, 1), (1, 1), pos=(96, y - 1), size=(-110, 14), pivot=(0, 1),
+               components=[image(SLATE, raycast=False)],
                children=[stretch("Fill", 2, [fill_image(colour, 0.0)])])]
 
 
 def templates():
-    item_slot = ui("ItemSlot", size=(54, 62), components=[
+    item_slot = ui("ItemSlot", size=(ITEM_SLOT[0], ITEM_SLOT[1]), components=[
         image([0.22, 0.28, 0.42, 1]), comp("Button", interactable=False),
         comp("InventorySlot", icon="HUD/Templates/ItemSlot/Icon", itemName="HUD/Templates/ItemSlot/Name",
              LockImage="HUD/Templates/ItemSlot/Lock", AllItems="ItemCatalogue")], children=[
-        ui("Icon", (0.5, 1), pos=(0, -2), size=(42, 42), pivot=(0.5, 1), components=[image(WHITE, raycast=False)]),
-        # The item's name under its icon, so the galley reads without guessing from pictures.
-        ui("Name", (0.5, 0), pos=(0, 1), size=(58, 16), pivot=(0.5, 0), components=[text("", 10, CREAM)]),
+        ui("Icon", (0.5, 1), pos=(0, -2), size=(38, 38), pivot=(0.5, 1), components=[image(WHITE, raycast=False)]),
+        # The item's name under its icon, so the galley reads without guessing from pictures; a long
+        # name takes two lines.
+        ui("Name", (0.5, 0), pos=(0, 0), size=(ITEM_SLOT[0] + 4, 28), pivot=(0.5, 0),
+           components=[text("", 12, CREAM)]),
         ui("Lock", (1, 1), pos=(-2, -2), size=(18, 18), components=[image(WHITE, "Sprites/UI/Lock", raycast=False)]),
         # Last child: the overlay of a locked item, which is also its video-unlock button.
         stretch("Overlay", 0, [image([0.02, 0.03, 0.06, 0.55]), comp("Button"), comp("SetButton")], children=[
-            ui("Video", (0.5, 0), pos=(0, 2), size=(50, 15), pivot=(0.5, 0),
+            # Over the foot of the icon, so that the name under it still says what a video unlocks.
+            ui("Video", (0.5, 0), pos=(0, 29), size=(ITEM_SLOT[0] - 8, 17), pivot=(0.5, 0),
                components=[image([0.12, 0.36, 0.4, 0.95], raycast=False)],
-               children=[stretch("Caption", 0, [text("Video", 10, WHITE, "MiddleCenter", True)])]),
+               children=[stretch("Caption", 0, [text("Video", 12, WHITE, "MiddleCenter", True)])]),
         ]),
     ])
     queue_slot = ui("QueueSlot", size=(124, 40), components=[
@@ -446,27 +464,29 @@ def templates():
         button("Delete", "x", (1, 0.5), pos=(-4, 0), size=(20, 20), color=[0.55, 0.2, 0.22, 1], caption_size=13,
                pivot=(1, 0.5)),
     ])
-    order_row = ui("OrderRow", size=(200, 22), components=[
+    order_row = ui("OrderRow", size=(200, 24), components=[
         image([0.12, 0.17, 0.29, 0.9], raycast=False), comp("ItemToOrder"), comp("My_Order")],
-        children=[stretch("Label", 5, [text("", 14, CREAM, "MiddleLeft")])])
+        children=[ui("Label", (0, 0), (1, 1), size=(-10, 0), components=[text("", 14, CREAM, "MiddleLeft")])])
     order_chip = ui("OrderChip", size=(84, 22), components=[image(TEAL, raycast=False), comp("ItemId")],
                     children=[stretch("Label", 2, [text("", 12, WHITE, "MiddleCenter", True)])])
     return obj("Templates", [comp("RectTransform")], [item_slot, queue_slot, order_row, order_chip], active=False)
 
 
-def chip(name, icon, caption, x):
+def chip(name, icon, caption, x, compact_x):
     """A counter under the meter: an icon, a caption and a number."""
-    return ui(name, (0.5, 1), pos=(x, -58), size=(128, 24), pivot=(0.5, 1),
+    return compact(ui(name, (0.5, 1), pos=(x, -58), size=(128, 24), pivot=(0.5, 1),
               components=[image(NAVY, raycast=False)], children=[
         ui("Icon", (0, 0.5), pos=(8, 0), size=(16, 16), components=[image(WHITE, icon, raycast=False)]),
         label("Caption", caption, (0, 0.5), pos=(28, 0), size=(70, 20), size_pt=13, color=MUTED, align="MiddleLeft"),
         label("Count", "0", (1, 0.5), pos=(-10, 0), size=(30, 20), size_pt=15, color=CREAM, align="MiddleRight",
-              bold=True)])
+              bold=True)]), (0, 1), pos=(compact_x, -106), size=(128, 24), below=HUD_COMPACT)
 
 
 # The HUD keeps to the screen's edges: a slim strip of counters at the top, the order pad and the
 # flight's objectives under it at the sides, the galley along the bottom. The middle stays free for
-# the cabin and its passengers.
+# the cabin and its passengers. On a narrow canvas the meter and its counters move under the coins
+# at the left, above a shorter order pad, the galley spans the width, and the serve and controls
+# buttons stack at the right above it.
 def hud():
     top_left = ui("TopLeft", (0, 1), pos=(12, -12), size=(262, 38), components=[image(NAVY,
                                                                                       raycast=False)], children=[
@@ -481,16 +501,17 @@ def hud():
         label("XPSlash", "/", (0, 0.5), pos=(222, 0), size=(8, 24), size_pt=14, color=MUTED),
         label("XPNeeded", "0", (0, 0.5), pos=(230, 0), size=(30, 24), size_pt=14, color=MUTED, align="MiddleLeft"),
     ])
-    meter = ui("Meter", (0.5, 1), pos=(0, -12), size=(344, 42), pivot=(0.5, 1), active=False,
-               components=[image(NAVY, raycast=False)],
-               children=bar("Satisfaction", "Satisfaction", GREEN, -5) + bar("Panic", "Panic", RED, -22))
+    meter = compact(ui("Meter", (0.5, 1), pos=(0, -12), size=(344, 42), pivot=(0.5, 1), active=False,
+                       components=[image(NAVY, raycast=False)],
+                       children=bar("Satisfaction", "Satisfaction", GREEN, -5) + bar("Panic", "Panic", RED, -22)),
+                    (0, 1), pos=(12, -58), size=(262, 42), below=HUD_COMPACT)
     clock = ui("Clock", (1, 1), pos=(-12, -12), size=(122, 38), components=[image(NAVY,
                                                                                   raycast=False)], children=[
         ui("Icon", (0, 0.5), pos=(10, 0), size=(18, 18), components=[image(WHITE, "Sprites/UI/Clock", raycast=False)]),
         label("Time", "00 : 00", (0, 0.5), pos=(32, 0), size=(86, 30), size_pt=20, color=CREAM, bold=True),
     ])
     # The pad clips its rows: past the fifth they end at its edge instead of running down the screen.
-    order_pad = ui("OrderPad", (0, 1), pos=(12, -58), size=(210, 150), active=False, components=[
+    order_pad = compact(ui("OrderPad", (0, 1), pos=(12, -58), size=(210, 160), active=False, components=[
         comp("ScrollRect", content=ref("HUD/OrderPad/Rows", "RectTransform"), horizontal=False, vertical=True)],
                    children=[
         ui("Header", (0, 1), pos=(0, 0), size=(120, 24), components=[image(NAVY, raycast=False)],
@@ -498,16 +519,17 @@ def hud():
             ui("Icon", (0, 0.5), pos=(8, 0), size=(16, 16), components=[image(WHITE, "Sprites/UI/Pad", raycast=False)]),
             label("Title", "Order pad", (0, 0.5), pos=(28, 0), size=(90, 20), size_pt=14, color=CREAM,
                   align="MiddleLeft", bold=True)]),
-        ui("Rows", (0, 1), (1, 1), pos=(0, -28), size=(0, 122), pivot=(0.5, 1), components=[
+        ui("Rows", (0, 1), (1, 1), pos=(0, -28), size=(0, 132), pivot=(0.5, 1), components=[
             comp("VerticalLayoutGroup", spacing=3, childControlWidth=True)]),
-    ])
-    galley = ui("Galley", (0.5, 0), pos=(0, 8), size=(760, 100), pivot=(0.5, 0),
-                components=[image(NAVY, raycast=False)], children=[
+    ]), (0, 1), pos=(12, -138), size=(210, 110), below=HUD_COMPACT)
+    galley = compact(ui("Galley", (0.5, 0), pos=(0, 8), size=(760, 110), pivot=(0.5, 0),
+                        components=[image(NAVY, raycast=False)], children=[
         label("Title", "Galley", (0, 1), pos=(12, -4), size=(60, 24), size_pt=16, color=GOLD, align="MiddleLeft",
               bold=True),
         label("WantedCaption", "Wanted", (0, 1), pos=(78, -4), size=(52, 24), size_pt=12, color=MUTED,
               align="MiddleLeft"),
-        ui("OrderStrip", (0, 1), pos=(130, -5), size=(520, 22), components=[comp("HorizontalLayoutGroup", spacing=4)]),
+        ui("OrderStrip", (0, 1), (1, 1), pos=(130, -5), size=(-234, 22), pivot=(0, 1),
+           components=[comp("HorizontalLayoutGroup", spacing=4)]),
         ui("Tray", (1, 1), pos=(-12, -4), size=(92, 24), children=[
             label("Caption", "Tray", (0, 0.5), pos=(0, 0), size=(36, 24), size_pt=13, color=MUTED, align="MiddleLeft"),
             label("Used", "0", (0, 0.5), pos=(36, 0), size=(26, 24), size_pt=16, color=CREAM, align="MiddleRight",
@@ -515,33 +537,40 @@ def hud():
             label("Total", "/%d" % TRAY_SIZE, (0, 0.5), pos=(62, 0), size=(30, 24), size_pt=16, color=MUTED,
                   align="MiddleLeft"),
         ]),
-        ui("Items", (0, 0), pos=(8, 6), size=(744, 66), components=[
+        ui("Items", (0, 0), (1, 0), pos=(8, 6), size=(-16, ITEM_SLOT[1] + 4), pivot=(0, 0), components=[
             image([0.05, 0.07, 0.12, 0.5]),
             comp("ScrollRect", content=ref("HUD/Galley/Items/Content", "RectTransform"), horizontal=True, vertical=False)],
            children=[
-            ui("Content", (0, 0), (0, 1), pos=(0, 0), size=(14 * 62 + 12, 0), pivot=(0, 0.5), components=[
-                comp("HorizontalLayoutGroup", spacing=8, padding={"left": 6, "right": 6, "top": 2, "bottom": 2})]),
+            ui("Content", (0, 0), (0, 1), pos=(0, 0), size=(14 * ITEM_SLOT[0] + 13 * ITEM_SPACING + 12, 0),
+               pivot=(0, 0.5), components=[
+                comp("HorizontalLayoutGroup", spacing=ITEM_SPACING,
+                     padding={"left": 6, "right": 6, "top": 2, "bottom": 2})]),
         ]),
         # What is being prepared stands on the galley's top edge, one card per item.
         ui("Queue", (0, 1), pos=(0, 46), size=(760, 40), components=[comp("HorizontalLayoutGroup", spacing=6)]),
-    ])
-    serve = button("ServeButton", "SERVE", (1, 0), pos=(-16, 116), size=(170, 58), active=False, caption_size=26,
-                   on_click=[call(SERVE_BUTTON, "SetActive", arg=False)])
-    controls = ui("Controls", (0, 0), pos=(12, 116), size=(220, 44), active=False,
+    ]), (0, 0), (1, 0), pos=(0, 8), size=(-24, 110), pivot=(0.5, 0), below=HUD_COMPACT)
+    serve = compact(button("ServeButton", "SERVE", (1, 0), pos=(-16, 124), size=(170, 58), active=False,
+                           caption_size=26, on_click=[call(SERVE_BUTTON, "SetActive", arg=False)]),
+                    (1, 0), pos=(-16, 172), size=(170, 58), below=HUD_COMPACT)
+    controls = compact(ui("Controls", (0, 0), pos=(12, 116), size=(220, 44), active=False,
                   components=[image(NAVY, raycast=False)], children=[
         stretch("Hint", 6, [text("Walk: WASD or arrow keys,\nor drag on the left of the screen", 13, CREAM,
-                                 "MiddleLeft")])])
-    controls_button = button("ControlsButton", "Show controls", (0, 0), pos=(12, 116), size=(132, 30), color=SLATE,
-                             caption_size=13, on_click=[call("Managers/ServiceUI", "On_Control", "UI_Manager_Test")])
+                                 "MiddleLeft")])]), (1, 0), pos=(-12, 238), size=(220, 44), below=HUD_COMPACT)
+    controls_button = compact(button("ControlsButton", "Show controls", (0, 0), pos=(12, 116), size=(132, 30),
+                                     color=SLATE, caption_size=13,
+                                     on_click=[call("Managers/ServiceUI", "On_Control", "UI_Manager_Test")]),
+                              (1, 0), pos=(-12, 238), size=(132, 30), below=HUD_COMPACT)
     pause = button("PauseButton", "II", (1, 1), pos=(-142, -12), size=(38, 38), color=SLATE, caption_size=17,
                    on_click=[call(FLOW, "Pause", "LevelManager")])
     camera = button("CameraButton", "View: Aisle", (1, 1), pos=(-186, -12), size=(120, 38), color=SLATE,
                     caption_size=13, active=False, on_click=[call(FLOW, "Camera", "LevelManager")])
-    conversation = ui("Conversation", (0, 0), pos=(12, 162), size=(420, 58), active=False,
-                      components=[image(NAVY_SOLID, raycast=False)], children=[
-        stretch("Line", 10, [text("", 15, CREAM, "MiddleLeft")])])
-    return obj("HUD", [comp("RectTransform"), canvas(0)], [
-        top_left, meter, chip("Calls", "Sprites/UI/Bell", "Calling", -68), chip("Waiting", "Sprites/UI/Pad", "To serve", 68),
+    conversation = compact(ui("Conversation", (0, 0), pos=(12, 170), size=(420, 58), active=False,
+                              components=[image(NAVY_SOLID, raycast=False)], children=[
+        stretch("Line", 10, [text("", 15, CREAM, "MiddleLeft")])]),
+                           (0, 0), pos=(12, 170), size=(400, 58), below=HUD_COMPACT)
+    return obj("HUD", [comp("RectTransform"), hud_canvas(0)], [
+        top_left, meter, chip("Calls", "Sprites/UI/Bell", "Calling", -68, 12),
+        chip("Waiting", "Sprites/UI/Pad", "To serve", 68, 146),
         clock, pause, camera, order_pad, galley, serve, controls, controls_button, conversation, templates()])
 
 

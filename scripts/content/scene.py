@@ -65,6 +65,17 @@ def ui(name, amin=(0.5, 0.5), amax=None, pos=(0, 0), size=(100, 100), pivot=None
                active=active, scale=scale)
 
 
+def compact(node, amin=(0.5, 0.5), amax=None, pos=(0, 0), size=(100, 100), pivot=None, below=1100):
+    """Gives a UI rectangle (from ui()) a second placement, taken while its canvas is less than `below`
+    units wide: a small window or a large text size (CompactPlacement)."""
+    if pivot is None:
+        pivot = amin if amax is None else (0.5, 0.5)
+    node.setdefault("components", []).append(comp(
+        "CompactPlacement", belowWidth=below, anchorMin=list(amin), anchorMax=list(amax or amin), pivot=list(pivot),
+        anchoredPosition=list(pos), sizeDelta=list(size)))
+    return node
+
+
 def stretch(name, inset=0, components=(), children=(), active=True):
     """A rectangle filling its parent, `inset` units in from every edge."""
     return ui(name, (0, 0), (1, 1), (0, 0), (-2 * inset, -2 * inset), (0.5, 0.5), components, children, active)

@@ -177,6 +177,7 @@ void UiRenderer::Draw(const World& world, ImDrawList* dl, const GuiSpace& space,
                       const UiPointerState& pointer, std::vector<UiHit>& hits) {
     hits.clear();
     smallestText_ = 0;
+    lastTexts_.clear();
     std::vector<Canvas*> worldCanvases, overlays;
     ForEachActive(world, [&](SceneObject& o) {
         for (const auto& comp : o.components()) {
@@ -337,9 +338,14 @@ void UiRenderer::DrawObject(Context& ctx, SceneObject& o, Vector2 clipMin, Vecto
                     };
                     TextBlock block = FitText(std::move(runs), box, txt.alignment, measure,
                                               kMinTextPixels / ctx.space.pixelsPerPoint);
+                    GuiBox drawn{Vector2(FLT_MAX), Vector2(-FLT_MAX)};
+                    float smallest = 0;
                     for (const auto& r : block.runs) {
                         const float px = r.style.size * ctx.space.pixelsPerPoint;
                         if (smallestText_ == 0 || px < smallestText_) smallestText_ = px;
+                        if (smallest == 0 || px < smallest) smallest = px;
+                        drawn.min = glm::min(drawn.min, topLeft + r.position);
+                        drawn.max = glm::max(drawn.max, topLeft + r.position + r.extent);
                         ImFont* f = fonts_(r.style.size, r.style.bold);
                         Vector2 p = topLeft + r.position + Vector2(0, r.style.size * 0.075f);
                         ctx.dl->AddText(f, r.style.size, ImVec2(p.x, p.y), ToU32(r.style.color),
@@ -352,6 +358,10 @@ void UiRenderer::DrawObject(Context& ctx, SceneObject& o, Vector2 clipMin, Vecto
                                             ToU32(r.style.color), 1.0f);
                         }
                     }
+                    drawn.min = glm::max(drawn.min, clipMin);
+                    drawn.max = glm::min(drawn.max, clipMax);
+                    if (drawn.min.x < drawn.max.x && drawn.min.y < drawn.max.y)
+                        lastTexts_.push_back({&o, ctx.canvas, drawn, smallest});
                 }
                 if (txt.raycastTarget) ctx.hits.push_back(std::move(hit));
             }

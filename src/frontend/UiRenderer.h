@@ -93,6 +93,15 @@ public:
     static constexpr float kMinTextPixels = 12;
     // The smallest text of the last picture in screen pixels; 0 when it had none.
     float SmallestTextLastDrawn() const { return smallestText_; }
+    // The labels of the last picture: where their text was drawn (GUI points, inside what clips
+    // it; labels clipped away entirely are left out) and its smallest size in screen pixels.
+    struct DrawnText {
+        const SceneObject* label;
+        const Canvas* canvas;
+        GuiBox box;
+        float pixels;
+    };
+    const std::vector<DrawnText>& LastTexts() const { return lastTexts_; }
 
 private:
     struct Context;
@@ -108,6 +117,7 @@ private:
     FontSource fonts_;
     std::unique_ptr<PlainFill> plain_;
     std::vector<DrawnBubble> lastBubbles_;
+    std::vector<DrawnText> lastTexts_;
     float smallestText_ = 0;
 };
 

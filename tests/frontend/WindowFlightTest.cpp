@@ -327,6 +327,34 @@ protected:
         return n;
     }
 
+    // Every label the last picture drew on the screen's canvases: no text smaller than the least
+    // that reads, all of it on the screen and inside its own box, and no two labels' texts over
+    // each other.
+    void ExpectReadableLabels(glm::ivec2 size) {
+        const std::string at = " at " + std::to_string(size.x) + " x " + std::to_string(size.y);
+        const float ppp = 1;  // GUI points are pixels in these windows (renderScale 1)
+        std::vector<const frontend::UiRenderer::DrawnText*> labels;
+        for (const auto& t : fe->ui().LastTexts())
+            if (t.canvas && t.canvas->renderMode != RenderMode::WorldSpace) labels.push_back(&t);
+        ASSERT_FALSE(labels.empty()) << "no text drawn" << at;
+        const auto pixels = [&](const frontend::GuiBox& b) {
+            return PixelRect{int(b.min.x * ppp), int(b.min.y * ppp), int(b.max.x * ppp), int(b.max.y * ppp)};
+        };
+        for (size_t i = 0; i < labels.size(); ++i) {
+            const auto& a = *labels[i];
+            const std::string name = a.label->name + " \"" + a.label->GetComponent<Text>()->text + "\"";
+            EXPECT_GE(a.pixels, frontend::UiRenderer::kMinTextPixels - 0.01f) << name << " too small" << at;
+            const PixelRect drawn = pixels(a.box);
+            EXPECT_TRUE(drawn.Inside({0, 0, Screen::width, Screen::height})) << name << " leaves the screen" << at;
+            EXPECT_TRUE(drawn.Inside(OnScreen(const_cast<SceneObject*>(a.label)), 2))
+                << name << " runs out of its box" << at;
+            for (size_t j = i + 1; j < labels.size(); ++j)
+                EXPECT_FALSE(a.box.Overlaps(labels[j]->box, -1)) << name << " and " << labels[j]->label->name
+                                                                 << " \"" << labels[j]->label->GetComponent<Text>()->text
+                                                                 << "\" overlap" << at;
+        }
+    }
+
     std::unique_ptr<app::GameHost> host;
     std::unique_ptr<frontend::Frontend> fe;
     std::unique_ptr<app::AutomationServer> server;
@@ -601,10 +629,13 @@ TEST_F(WindowFlightTest, TheHudScalesWithTheWindow) {
         ASSERT_EQ(Screen::width, size.x);
         const double share = HudShare(hud);
         if (reference == 0) reference = share;
-        // Small windows keep their text readable, so there the HUD takes a little more room.
-        EXPECT_NEAR(share, reference, size.y >= 720 ? 0.05 : 0.12) << size.x << " x " << size.y;
-        EXPECT_GE(fe->ui().SmallestTextLastDrawn(), frontend::UiRenderer::kMinTextPixels - 0.01f)
-            << "text too small to read at " << size.x << " x " << size.y;
+        // Windows smaller than the HUD's reference keep its text readable, and so the HUD takes
+        // more of them; it still leaves most of the cabin in view.
+        if (size.x >= 1280 && size.y >= 720)
+            EXPECT_NEAR(share, reference, 0.05) << size.x << " x " << size.y;
+        else
+            EXPECT_LT(share, 0.6) << size.x << " x " << size.y;
+        ExpectReadableLabels(size);
         std::vector<std::pair<std::string, PixelRect>> panels;
         for (SceneObject* root : hud)
             for (Transform* t : root->transform().children()) {

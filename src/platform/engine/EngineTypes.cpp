@@ -17,6 +17,7 @@
 #include "platform/scene/Transform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CompactPlacement.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/NavigationGroup.h"
@@ -39,6 +40,7 @@ void RegisterEngineTypes() {
     // UI.
     Register<RectTransform>();
     Register<Canvas>();
+    Register<CompactPlacement>();
     Register<Graphic>();
     Register<Text>();
     Register<Image>();

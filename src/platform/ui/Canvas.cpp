@@ -5,6 +5,7 @@
 
 #include "platform/input/Input.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/ui/RectTransform.h"
 
 namespace cab {
 
@@ -16,9 +17,25 @@ float Canvas::scaleFactor() const {
     // Blend in log space so that matching halfway between width and height is fair to both.
     float logW = std::log2(static_cast<float>(Screen::width) / referenceResolution.x);
     float logH = std::log2(static_cast<float>(Screen::height) / referenceResolution.y);
-    if (screenMatchMode == ScreenMatchMode::Expand) return std::exp2(std::min(logW, logH));
-    float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
-    return std::exp2(logW + (logH - logW) * m);
+    float fit = 0;
+    if (screenMatchMode == ScreenMatchMode::Expand) {
+        fit = std::exp2(std::min(logW, logH));
+    } else {
+        float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+        fit = std::exp2(logW + (logH - logW) * m);
+    }
+    const float text = std::isfinite(textScale) && textScale > 0 ? textScale : 1.0f;
+    const float floor = std::isfinite(minScaleFactor) ? minScaleFactor : 0.0f;
+    return std::max(fit * text, floor);
+}
+
+Vector2 Canvas::size() const {
+    if (renderMode == RenderMode::WorldSpace) {
+        const auto* rt = GetComponent<RectTransform>();
+        return rt ? rt->sizeDelta : Vector2(100, 100);
+    }
+    const float f = scaleFactor();
+    return {static_cast<float>(Screen::width) / f, static_cast<float>(Screen::height) / f};
 }
 
 bool Canvas::isRootCanvas() const {

@@ -2,7 +2,9 @@
 // The root of a UI tree. Overlay canvases cover the screen; world-space canvases are rectangles in
 // the 3D scene, positioned by their Transform (and RectTransform size) and seen through a camera.
 // The scaler part: with ScaleWithScreenSize, one canvas unit is scaleFactor() screen pixels, chosen
-// so the reference resolution fits the screen (blending width and height by matchWidthOrHeight).
+// so the reference resolution fits the screen (blending width and height by matchWidthOrHeight),
+// times the player's text size (textScale), and never below minScaleFactor. A larger factor leaves
+// fewer canvas units on the same screen: layouts that must reflow for it read size().
 // A Canvas below another canvas is laid out as an ordinary rectangle of its parent.
 #include "platform/core/MathTypes.h"
 #include "platform/core/Ref.h"
@@ -33,9 +35,19 @@ public:
     ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
     float matchWidthOrHeight = 0.5f;  // 0 = match width, 1 = match height
     float constantScale = 1.0f;       // ConstantPixelSize: screen pixels per canvas unit
+    // ScaleWithScreenSize: never fewer screen pixels per unit than this (0: no floor). A canvas whose
+    // smallest text is N units keeps it at least N * minScaleFactor pixels high on small screens.
+    float minScaleFactor = 0;
+
+    // The player's text size, shared by every ScaleWithScreenSize canvas: 1 as made, 1.5 draws the
+    // whole UI half as large again. Values that are not a positive number count as 1.
+    static inline float textScale = 1.0f;
 
     // Screen pixels per canvas unit (1 for world-space canvases, whose units are world units).
     float scaleFactor() const;
+    // The canvas's own size in its units: the screen over scaleFactor() for overlays, the
+    // RectTransform's size for world-space canvases.
+    Vector2 size() const;
     bool isRootCanvas() const;
     // The topmost canvas at or above this one.
     Canvas* rootCanvas() const;
@@ -51,6 +63,7 @@ public:
         t.Field("screenMatchMode", &Canvas::screenMatchMode);
         t.Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
         t.Field("constantScale", &Canvas::constantScale);
+        t.Field("minScaleFactor", &Canvas::minScaleFactor);
     }
 };
 

@@ -15,14 +15,12 @@ namespace {
 // (the screen's bottom-left corner for overlays, the canvas Transform for world-space canvases).
 void RootFrame(const Canvas& canvas, Vector2& origin, Vector2& size) {
     const RectTransform* rt = canvas.GetComponent<RectTransform>();
+    size = canvas.size();
     if (canvas.renderMode == RenderMode::WorldSpace) {
-        size = rt ? rt->sizeDelta : Vector2(100, 100);
         origin = rt ? -rt->pivot * size : -0.5f * size;
         return;
     }
-    float f = canvas.scaleFactor();
     origin = {0, 0};
-    size = {static_cast<float>(Screen::width) / f, static_cast<float>(Screen::height) / f};
 }
 
 Canvas* RootCanvasOn(const SceneObject& o) {

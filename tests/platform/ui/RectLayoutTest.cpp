@@ -5,6 +5,7 @@
 #include "platform/EngineFixture.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CompactPlacement.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
@@ -110,6 +111,71 @@ TEST_F(RectLayoutTest, CanvasScalerFitsTheReferenceResolutionAndNoCanvasMeansNoR
     auto* orphan = loose->AddComponent<RectTransform>();
     EXPECT_EQ(orphan->ScreenRect(), Rect());
     EXPECT_EQ(orphan->canvas(), nullptr);
+}
+
+// The player's text size and the canvas's floor: the scale the screen fits, times the text size,
+// never under the floor; the canvas's size in units is what is left of the screen.
+TEST_F(RectLayoutTest, TextScaleAndMinimumScaleSetTheCanvasSize) {
+    canvas->screenMatchMode = ScreenMatchMode::Expand;
+    struct Case {
+        int width, height;
+        float textScale, floor;
+        float expected;
+    } cases[] = {
+        {1280, 720, 1, 0, 1},
+        {1280, 720, 1.5f, 0, 1.5f},
+        {1280, 720, 1.25f, 1, 1.25f},
+        {640, 480, 1, 0, 0.5f},
+        {640, 480, 1, 1, 1},         // the floor keeps units as large as pixels
+        {640, 480, 1.5f, 1, 1},      // the floor already does more than the text size
+        {1920, 1080, 1.5f, 1, 2.25f},
+        {1280, 720, -2, 0, 1},       // not a text size: as made
+        {1280, 720, std::nanf(""), 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + " text " +
+                     std::to_string(c.textScale) + " floor " + std::to_string(c.floor));
+        Screen::width = c.width;
+        Screen::height = c.height;
+        Canvas::textScale = c.textScale;
+        canvas->minScaleFactor = c.floor;
+        EXPECT_FLOAT_EQ(canvas->scaleFactor(), c.expected);
+        EXPECT_FLOAT_EQ(canvas->size().x, c.width / c.expected);
+        EXPECT_FLOAT_EQ(canvas->size().y, c.height / c.expected);
+    }
+    Canvas::textScale = 1;
+}
+
+// A compact placement takes over while the canvas is narrow (a small screen, or a large text size),
+// and gives the object back the place it had, whatever that was, when it widens again.
+TEST_F(RectLayoutTest, CompactPlacementFollowsTheCanvasWidth) {
+    RectTransform* rt = AddRect("Meter", &canvasObject->transform(), {.5f, 1}, {.5f, 1}, {.5f, 1}, {0, -12},
+                                {344, 42});
+    auto* compact = rt->gameObject().AddComponent<CompactPlacement>();
+    compact->belowWidth = 1100;
+    compact->anchorMin = compact->anchorMax = compact->pivot = {0, 1};
+    compact->anchoredPosition = {12, -58};
+    compact->sizeDelta = {262, 42};
+    world->Tick();
+    EXPECT_FALSE(compact->compact());
+    ExpectRect(rt->ScreenRect(), 468, 666, 344, 42);
+
+    Canvas::textScale = 1.5f;  // 853 units wide
+    world->Tick();
+    EXPECT_TRUE(compact->compact());
+    ExpectRect(rt->ScreenRect(), 12 * 1.5f, 720 - 58 * 1.5f - 42 * 1.5f, 262 * 1.5f, 42 * 1.5f);
+
+    Canvas::textScale = 1;
+    rt->anchoredPosition = {0, -20};  // moved by someone else while compact: that is not kept
+    world->Tick();
+    EXPECT_FALSE(compact->compact());
+    ExpectRect(rt->ScreenRect(), 468, 666, 344, 42);
+
+    Screen::width = 800;  // a narrow window does the same
+    world->Tick();
+    EXPECT_TRUE(compact->compact());
+    EXPECT_EQ(rt->sizeDelta, Vector2(262, 42));
+    Screen::width = 1280;
 }
 
 TEST_F(RectLayoutTest, WorldSpaceCanvasProjectsThroughTheMainCamera) {
