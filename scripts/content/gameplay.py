@@ -433,7 +433,7 @@ def templates():
         ui("Icon", (0.5, 1), pos=(0, -2), size=(38, 38), pivot=(0.5, 1), components=[image(WHITE, raycast=False)]),
         # The item's name under its icon, so the galley reads without guessing from pictures; a long
         # name takes two lines.
-        ui("Name", (0.5, 0), pos=(0, 0), size=(ITEM_SLOT[0] + 4, 28), pivot=(0.5, 0),
+        ui("Name", (0.5, 0), pos=(0, 0), size=(ITEM_SLOT[0] + 6, 28), pivot=(0.5, 0),
            components=[text("", 12, CREAM)]),
         ui("Lock", (1, 1), pos=(-2, -2), size=(18, 18), components=[image(WHITE, "Sprites/UI/Lock", raycast=False)]),
         # Last child: the overlay of a locked item, which is also its video-unlock button.

@@ -177,6 +177,7 @@ protected:
         host.reset();
         Input::Reset();
         Time::timeScale = 1;
+        Canvas::textScale = 1;
     }
 
     // One frame of the window's loop: its events, the controls into the axes, the tick.
@@ -619,19 +620,28 @@ TEST_F(WindowFlightTest, TheHudScalesWithTheWindow) {
     Ticks(5);
     const std::vector<SceneObject*> hud = {Find("HUD"), Find("Levels/Level0/Brief")};
     double reference = 0;
-    // Wide and tall, large and small: the smallest ones are where panels used to run into each other
-    // and text shrank below what can be read.
-    const glm::ivec2 sizes[] = {{1280, 720}, {1920, 1080}, {1024, 768}, {900, 500}, {640, 480}, {600, 700}};
-    for (glm::ivec2 size : sizes) {
+    // Wide and tall, large and small, and the player's larger text sizes: the smallest canvases
+    // are where panels used to run into each other and text shrank below what can be read.
+    struct Case {
+        glm::ivec2 size;
+        float textScale;
+    } cases[] = {{{1280, 720}, 1},    {{1920, 1080}, 1},  {{1024, 768}, 1},   {{900, 500}, 1},
+                 {{640, 480}, 1},     {{600, 700}, 1},    {{1280, 720}, 1.25f}, {{1280, 720}, 1.5f},
+                 {{1920, 1080}, 1.5f}, {{640, 480}, 1.5f}};
+    for (const Case& c : cases) {
+        const glm::ivec2 size = c.size;
+        Canvas::textScale = c.textScale;
         SDL_SetWindowSize(fe->window().sdl(), size.x, size.y);
         Tick();
-        Picture("scale-" + std::to_string(size.x) + "x" + std::to_string(size.y));
+        SCOPED_TRACE("text size " + std::to_string(c.textScale));
+        Picture("scale-" + std::to_string(size.x) + "x" + std::to_string(size.y) +
+                (c.textScale != 1 ? "-text" + std::to_string(int(c.textScale * 100)) : ""));
         ASSERT_EQ(Screen::width, size.x);
         const double share = HudShare(hud);
         if (reference == 0) reference = share;
         // Windows smaller than the HUD's reference keep its text readable, and so the HUD takes
-        // more of them; it still leaves most of the cabin in view.
-        if (size.x >= 1280 && size.y >= 720)
+        // more of them, as larger text does; it still leaves most of the cabin in view.
+        if (size.x >= 1280 && size.y >= 720 && c.textScale == 1)
             EXPECT_NEAR(share, reference, 0.05) << size.x << " x " << size.y;
         else
             EXPECT_LT(share, 0.6) << size.x << " x " << size.y;
@@ -721,6 +731,13 @@ TEST_F(WindowFlightLevel2Test, FlightPlayedByKeysAndClicksShowsWhatAPlayerNeeds)
         }
         EXPECT_GE(readable, 3) << "fewer than three bubbles readable in a busy cabin";
     }
+    // The same busy flight's HUD in a 640 x 480 window, every label readable; then back.
+    SDL_SetWindowSize(fe->window().sdl(), 640, 480);
+    Tick();
+    Picture("l2-6-hud-640");
+    ExpectReadableLabels({640, 480});
+    SDL_SetWindowSize(fe->window().sdl(), 1280, 720);
+    Tick();
 
     // Every call answered by keys and clicks; the first serve spot is pictured with its mark.
     LevelManager* lm = LevelManager::instance.Get();
@@ -776,10 +793,6 @@ TEST_F(WindowFlightLevel2Test, FlightPlayedByKeysAndClicksShowsWhatAPlayerNeeds)
         Tick();
         EXPECT_TRUE(Shown(lm->LevelCompletePanel.Get())) << "the result does not come back after the rating";
     }
-    // The HUD of the flight at 640 x 480.
-    SDL_SetWindowSize(fe->window().sdl(), 640, 480);
-    Tick();
-    Picture("l2-6-hud-640");
 }
 
 }  // namespace
