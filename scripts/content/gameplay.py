@@ -376,6 +376,9 @@ def managers(customers):
              newOrderText="HUD/Calls/Count", PendingOrderText="HUD/Waiting/Count",
              MovementControls="HUD/Controls", SkipBtn="HUD/ControlsButton", OpenStore="HUD/CameraButton"),
         comp("UiReference", orderText="HUD/Templates/OrderChip", orderTextParent="HUD/Galley/OrderStrip"),
+        comp("PadControls", Serve=ref(SERVE_BUTTON, "Button"), View=ref("HUD/CameraButton", "Button"),
+             ShowControls=ref("HUD/ControlsButton", "Button"), GalleyItems="HUD/Galley/Items/Content",
+             GalleyScroll=ref("HUD/Galley/Items", "ScrollRect")),
     ])
     galley = obj("Galley", [
         comp("ItemPrepareManager", itemsList="ItemCatalogue", iconsList="ItemIcons",
@@ -487,6 +490,11 @@ def chip(name, icon, caption, x, compact_x):
 # the cabin and its passengers. On a narrow canvas the meter and its counters move under the coins
 # at the left, above a shorter order pad, the galley spans the width, and the serve and controls
 # buttons stack at the right above it.
+KEYBOARD_WALK = "Walk: WASD or arrow keys,\nor drag on the left of the screen"
+# The pad's name comes first: the hint says which device it is about.
+PAD_WALK = "{pad}: sticks walk and look,\nLB/RB pick, X prepares, A serves"
+
+
 def hud():
     top_left = ui("TopLeft", (0, 1), pos=(12, -12), size=(262, 38), components=[image(NAVY,
                                                                                       raycast=False)], children=[
@@ -552,10 +560,11 @@ def hud():
     serve = compact(button("ServeButton", "SERVE", (1, 0), pos=(-16, 124), size=(170, 58), active=False,
                            caption_size=26, on_click=[call(SERVE_BUTTON, "SetActive", arg=False)]),
                     (1, 0), pos=(-16, 172), size=(170, 58), below=HUD_COMPACT)
-    controls = compact(ui("Controls", (0, 0), pos=(12, 116), size=(220, 44), active=False,
+    controls = compact(ui("Controls", (0, 0), pos=(12, 116), size=(300, 44), active=False,
                   components=[image(NAVY, raycast=False)], children=[
-        stretch("Hint", 6, [text("Walk: WASD or arrow keys,\nor drag on the left of the screen", 13, CREAM,
-                                 "MiddleLeft")])]), (1, 0), pos=(-12, 238), size=(220, 44), below=HUD_COMPACT)
+        stretch("Hint", 6, [text(KEYBOARD_WALK, 13, CREAM, "MiddleLeft"),
+                            comp("DeviceHint", keyboard=KEYBOARD_WALK, gamepad=PAD_WALK)])]),
+                       (1, 0), pos=(-12, 238), size=(220, 44), below=HUD_COMPACT)
     controls_button = compact(button("ControlsButton", "Show controls", (0, 0), pos=(12, 116), size=(132, 30),
                                      color=SLATE, caption_size=13,
                                      on_click=[call("Managers/ServiceUI", "On_Control", "UI_Manager_Test")]),
@@ -612,6 +621,14 @@ def reward_rows(y):
     ]
 
 
+PANELS = "Overlay/PanelParent/"
+
+
+def nav(first):
+    """The panel takes the keyboard and the pad's d-pad while it is open, its focus starting on `first`."""
+    return comp("NavigationGroup", firstSelected=ref(first, "Button"))
+
+
 def overlay():
     # The briefing: short, in the middle, what this flight brings (the objectives write it), over a
     # dim that leaves the top strip clear, where the flight clock already runs. Any key, click or
@@ -625,10 +642,11 @@ def overlay():
                 text("Your tasks are on the right; the clock is already running.", 16, MUTED, "UpperLeft")]),
             button("Start", "Start the service", (0.5, 0), pos=(0, 22), size=(300, 56), pivot=(0.5, 0),
                    caption_size=22, on_click=[call(FLOW, "ObjectivePanelOKButton", "ObjectiveManager")]),
-            label("TapHint", "or press any key", (0.5, 0), pos=(0, 2), size=(300, 20), size_pt=14,
-                  color=MUTED, pivot=(0.5, 0)),
+            ui("TapHint", (0.5, 0), pos=(0, 2), size=(420, 20), pivot=(0.5, 0), components=[
+                text("or press any key", 14, MUTED),
+                comp("DeviceHint", keyboard="or press any key", gamepad="or press any button on {pad}")]),
         ])])
-    video = stretch("VideoPanel", 0, [image(DIM)], active=False, children=[
+    video = stretch("VideoPanel", 0, [image(DIM), nav("Overlay/VideoPanel/Card/Watch")], active=False, children=[
         card("Card", (560, 240), children=[
             ui("Offer", (0.5, 1), pos=(0, -30), size=(500, 90), pivot=(0.5, 1), components=[
                 text("", 24, CREAM, "MiddleCenter", True)]),
@@ -638,7 +656,7 @@ def overlay():
                    on_click=[call("Managers/FlightClock", "Cancel", "FlightTimeManager"),
                              call("Overlay/VideoPanel", "SetActive", arg=False)]),
         ])])
-    pause = card("PausePanel", (440, 360), active=False, children=[
+    pause = card("PausePanel", (440, 360), active=False, components=[nav(PANELS + "PausePanel/Resume")], children=[
         title("Paused", -24),
         button("Resume", "Resume", pos=(0, 40), size=(280, 60), on_click=[call(FLOW, "Resume", "LevelManager")]),
         button("Restart", "Restart flight", pos=(0, -32), size=(280, 56), color=SLATE,
@@ -652,7 +670,8 @@ def overlay():
     complete = stretch("LevelCompletePanel", 0, active=False, components=[
         comp("StarsAnimation",
              stars=["Overlay/PanelParent/LevelCompletePanel/Card/Stars/Star%d" % (k + 1) for k in range(3)],
-             Star_VideoPanel="Overlay/PanelParent/LevelCompletePanel/StarOffer")], children=[
+             Star_VideoPanel="Overlay/PanelParent/LevelCompletePanel/StarOffer"),
+        nav(PANELS + "LevelCompletePanel/Card/Next")], children=[
         card("Card", (580, 470), pos=(0, 20), children=[
             title("Flight complete!", -20),
             stars,
@@ -678,7 +697,8 @@ def overlay():
                    on_click=[call("Overlay/PanelParent/LevelCompletePanel/StarOffer", "SetActive", arg=False)]),
         ]),
     ])
-    fail = card("LevelFailPanel", (500, 330), active=False, children=[
+    fail = card("LevelFailPanel", (500, 330), active=False, components=[nav(PANELS + "LevelFailPanel/Retry")],
+                children=[
         title("Flight failed", -24, color=RED),
         ui("Why", (0.5, 1), pos=(0, -84), size=(440, 60), pivot=(0.5, 1), components=[
             text("The cabin panicked. Serve the calls before their clocks run out.", 20, CREAM)]),
@@ -687,7 +707,8 @@ def overlay():
         button("Menu", "Menu", (0.5, 0), pos=(0, 28), size=(280, 52), color=SLATE, pivot=(0.5, 0),
                on_click=[call(FLOW, "MainMenu", "LevelManager", "SelectionScene")]),
     ])
-    rate = card("RateUsPanel", (460, 250), pos=(0, -10), active=False, components=[comp("mMailMessenger")], children=[
+    rate = card("RateUsPanel", (460, 250), pos=(0, -10), active=False,
+                components=[comp("mMailMessenger"), nav(PANELS + "RateUsPanel/Yes")], children=[
         title("Enjoying Cabinora?", -24, size=30),
         label("Ask", "A rating in the store helps a lot.", (0.5, 1), pos=(0, -80), size=(420, 30), size_pt=20,
               color=CREAM, pivot=(0.5, 1)),

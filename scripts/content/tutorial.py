@@ -282,6 +282,10 @@ def tutorial_managers():
     ui_manager.pop("SkipBtn", None)
     ui_manager.pop("OpenStore", None)
     ui_manager.pop("MovementControls", None)
+    # The tutorial's HUD has no view button and no controls hint.
+    pad = component(find(full, "ServiceUI"), "PadControls")["fields"]
+    pad.pop("View", None)
+    pad.pop("ShowControls", None)
     full["children"].append(tutorial_manager())
     return full
 

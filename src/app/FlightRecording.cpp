@@ -10,6 +10,7 @@
 #include "platform/core/Time.h"
 #include "platform/engine/World.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputRecord.h"
 #include "platform/io/DataFolder.h"
 #include "platform/io/SettingsStore.h"
 #include "platform/ui/Button.h"
@@ -102,6 +103,10 @@ Json CaptureStart() {
     Json settings = Json::object();
     for (const auto& [key, value] : SettingsStore::All()) settings[key] = value;
     start["settings"] = std::move(settings);
+    // The controller in use decides what the pad's buttons do and which hints show.
+    start["gamepad"] = Input::gamepadName();
+    InputDevice device = Input::activeDevice();
+    start["device"] = TypeOf<InputDevice>().ToJson(&device);
     try {
         fs::path inv = DataFolder::Resolve(InventoryManager::kFileName);
         start["inventory"] = Files::Exists(inv) ? Json(Files::Read(inv)) : Json();
@@ -121,6 +126,11 @@ void RestoreStart(const Json& start) {
         for (const auto& [name, value] : start.at("constant").items())
             if (const FieldInfo* f = cls->FindStaticField(name))
                 f->type->FromJson(f->address, value, nullptr);
+    {
+        InputRecord::Quiet quiet;
+        Input::SetGamepad(start.value("gamepad", std::string()));
+        if (start.contains("device")) Input::SetActiveDevice(Enum<InputDevice>(start.at("device")));
+    }
     const Json& time = start.at("time");
     Time::timeScale = time.at("timeScale").get<float>();
     Time::frameCount = time.at("frameCount").get<long>();
@@ -143,6 +153,14 @@ std::string ApplyAction(GameHost& host, const Json& a) {
             Input::FeedTouch(a.at("touch").get<int>(), Point(a.at("at")), Enum<TouchPhase>(a.at("phase")));
         } else if (a.contains("key")) {
             Input::FeedKey(Enum<KeyCode>(a.at("key")), a.at("down").get<bool>());
+        } else if (a.contains("pad")) {
+            Input::FeedPadButton(Enum<PadButton>(a.at("pad")), a.at("down").get<bool>());
+        } else if (a.contains("padAxis")) {
+            Input::FeedPadAxis(Enum<PadAxis>(a.at("padAxis")), a.at("v").get<float>());
+        } else if (a.contains("device")) {
+            Input::SetActiveDevice(Enum<InputDevice>(a.at("device")));
+        } else if (a.contains("gamepad")) {
+            Input::SetGamepad(a.at("gamepad").get<std::string>());
         } else {
             // An action on an object: found by its path, carried out as in a frame of the game.
             static const char* kinds[] = {"click", "toggle", "link", "slider", "scroll", "call"};

@@ -24,6 +24,7 @@
 #include "frontend/ImmediateGuiView.h"
 #include "frontend/PauseControl.h"
 #include "frontend/SceneRenderer.h"
+#include "frontend/SdlGamepads.h"
 #include "frontend/SdlAudioBackend.h"
 #include "frontend/UiPointer.h"
 #include "frontend/UiRenderer.h"
@@ -123,6 +124,7 @@ struct Frontend::Impl {
     ImmediateGuiView immediate;
     AdOverlay ads;
     PauseControl pause;
+    SdlGamepads gamepads;
     KeyAxes keys;
     bool wasd[4] = {false, false, false, false};  // left right up down, from letters
     bool arrows[4] = {false, false, false, false};
@@ -193,6 +195,7 @@ struct Frontend::Impl {
         for (bool& b : arrows) b = false;
         UpdateKeys();
         controls.ReleaseAll();
+        gamepads.ReleaseAll();
         pointer.CancelAll();
         owners.clear();
         for (int b = 0; b < Input::kMouseButtons; ++b)
@@ -259,6 +262,7 @@ struct Frontend::Impl {
         const GuiSpace space = Space();
         while (SDL_PollEvent(&e)) {
             window.ProcessEvent(e);
+            if (gamepads.Handle(e)) continue;
             switch (e.type) {
                 case SDL_QUIT:
                     open = false;
@@ -280,6 +284,8 @@ struct Frontend::Impl {
                     // A full-screen ad takes the keyboard as it takes the pointer: nothing behind it
                     // is pressed or moved.
                     if (down && ads.Active()) break;
+                    // Letters only walk (they reach no key of Input's), but they are the keyboard too.
+                    if (down) Input::SetActiveDevice(InputDevice::Keyboard);
                     if (KeyCode code = MapKey(k); code != KeyCode::None) Input::FeedKey(code, down);
                     switch (k) {
                         case SDLK_a:
@@ -482,7 +488,9 @@ void Frontend::BeforeTick() {
     impl_->SyncScreen();
     impl_->UpdateKeys();
     // An Escape that automation pressed pauses as the keyboard's does.
-    if (Input::GetKeyDown(KeyCode::Escape) && !impl_->escapeHandled) impl_->pause.Toggle(impl_->world);
+    // The pad's Start is the pause key too.
+    if ((Input::GetKeyDown(KeyCode::Escape) && !impl_->escapeHandled) || Input::GetPadButtonDown(PadButton::Start))
+        impl_->pause.Toggle(impl_->world);
     impl_->escapeHandled = false;
     impl_->controls.uiScale = impl_->UiScale();
     impl_->controls.FeedTick();

@@ -9,7 +9,8 @@
 //   drag on the right half touch pad -> "Horizontal2" / "Vertical2"
 //   click / tap on widgets Button.Click, Toggle.Click, Text links, Slider and ScrollRect drags
 //   mouse wheel            scrolls the list under the pointer
-//   Escape                 the game's pause (LevelManager.Pause; again: Resume), see PauseControl
+//   Escape, pad Start      the game's pause (LevelManager.Pause; again: Resume), see PauseControl
+//   game controllers       their buttons and axes (SdlGamepads); the game binds them
 //   window loses focus     the game's pause, and every held control is let go
 //   F3                     frame statistics
 #include <functional>

@@ -6,12 +6,14 @@
 #include "service/CivilianAnim.h"
 #include "service/CustomerBehavior.h"
 #include "service/CustomerOrderManager.h"
+#include "service/DeviceHint.h"
 #include "service/FlightTimeManager.h"
 #include "service/FoodProduct.h"
 #include "service/FoodToOrder.h"
 #include "service/ItemId.h"
 #include "service/ItemToOrder.h"
 #include "service/My_Order.h"
+#include "service/PadControls.h"
 #include "service/PSMeterManagement.h"
 #include "service/PlayerOrderManagement.h"
 #include "service/TimeManager.h"
@@ -37,4 +39,6 @@ void RegisterServiceTypes() {
     cab::Register<PSMeterManagement>();
     cab::Register<FlightTimeManager>();
     cab::Register<AttendantMover>();
+    cab::Register<PadControls>();
+    cab::Register<DeviceHint>();
 }

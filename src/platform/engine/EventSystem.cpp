@@ -69,8 +69,11 @@ void EventSystem::Refresh() {
     lastTop_ = top;
     std::vector<Selectable*> candidates = Candidates();
     Selectable* focused = currentSelected.Get();
-    const bool valid =
-        focused && std::find(candidates.begin(), candidates.end(), focused) != candidates.end();
+    bool valid = focused && std::find(candidates.begin(), candidates.end(), focused) != candidates.end();
+    // With no panel open in a scene that leaves the keyboard to the game, a focus the game gave a
+    // control of its own (SetSelected) stays while that control can have it.
+    if (!top && groupsOnly && focused && !groupChanged)
+        valid = focused->navigable && focused->IsInteractable() && Placed(*focused);
     if (valid && !groupChanged) return;
     Selectable* first = top ? top->firstSelected.Get() : nullptr;
     if (!first || std::find(candidates.begin(), candidates.end(), first) == candidates.end())
@@ -148,23 +151,27 @@ bool EventSystem::Cancel() {
 }
 
 void EventSystem::Update() {
-    if (Input::GetKeyDown(KeyCode::Escape)) {
+    const bool menu = !groupsOnly || TopGroup();
+    if (Input::GetKeyDown(KeyCode::Escape) || Input::GetPadButtonDown(PadButton::B)) {
         Cancel();
         return;
     }
     if (Input::GetKeyDown(KeyCode::Tab))
         Next();
-    else if (Input::GetKeyDown(KeyCode::LeftArrow))
+    else if (Input::GetKeyDown(KeyCode::LeftArrow) || Input::GetPadButtonDown(PadButton::DpadLeft))
         Move(MoveDirection::Left);
-    else if (Input::GetKeyDown(KeyCode::RightArrow))
+    else if (Input::GetKeyDown(KeyCode::RightArrow) || Input::GetPadButtonDown(PadButton::DpadRight))
         Move(MoveDirection::Right);
-    else if (Input::GetKeyDown(KeyCode::UpArrow))
+    else if (Input::GetKeyDown(KeyCode::UpArrow) || Input::GetPadButtonDown(PadButton::DpadUp))
         Move(MoveDirection::Up);
-    else if (Input::GetKeyDown(KeyCode::DownArrow))
+    else if (Input::GetKeyDown(KeyCode::DownArrow) || Input::GetPadButtonDown(PadButton::DpadDown))
         Move(MoveDirection::Down);
     else
         Refresh();
-    if (Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::Space)) Submit();
+    // A presses in menus and panels only: in a flight with none open the pad's buttons are the game's.
+    if (Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::Space) ||
+        (menu && Input::GetPadButtonDown(PadButton::A)))
+        Submit();
 }
 
 }  // namespace cab

@@ -1,7 +1,8 @@
 #pragma once
-// Keyboard use of the UI, as players expect it of menus: a focused control, moved by the arrow
-// keys (to the nearest control that way) and by Tab (the next one in scene order, round at the
-// end); Return or Space presses it, Escape invokes the newest open NavigationGroup's onCancel.
+// Keyboard and game-controller use of the UI, as players expect it of menus: a focused control,
+// moved by the arrow keys or the d-pad (to the nearest control that way) and by Tab (the next one in
+// scene order, round at the end); Return, Space or the pad's A presses it, Escape or B invokes the
+// newest open NavigationGroup's onCancel.
 // While a NavigationGroup is open, only the controls inside the newest one take the focus, so a
 // dialog over a panel keeps the keyboard to itself. One per scene that wants it; the front end
 // draws the focus, automation reads `currentSelected` and presses keys like a player.
@@ -22,7 +23,8 @@ public:
     static inline Ref<EventSystem> current;
     Ref<Selectable> currentSelected;
     // Only the controls of an open NavigationGroup take the focus; with none open the keyboard is
-    // left to the game (a flight walks with the arrow keys).
+    // left to the game (a flight walks with the arrow keys), and so are the pad's buttons; a focus
+    // the game sets then (SetSelected) stays while its control can take it.
     bool groupsOnly = false;
 
     void Awake() override;

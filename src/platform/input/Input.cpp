@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <map>
 
 #include "platform/core/Debug.h"
@@ -27,11 +28,29 @@ struct InputState {
     std::map<KeyCode, ButtonState> keys;
     Vector2 mouse_{0, 0};
     std::vector<Touch> touches;
+    std::map<PadButton, ButtonState> pad;
+    std::map<PadAxis, float> padAxes;
+    std::string gamepad;
+    InputDevice device = InputDevice::Keyboard;
 };
+
 
 InputState& S() {
     static InputState s;
     return s;
+}
+
+const std::string& KeyboardName() {
+    static const std::string name = "Keyboard";
+    return name;
+}
+
+void UseKeyboard() {
+    S().device = InputDevice::Keyboard;
+}
+
+void UseGamepad() {
+    if (!S().gamepad.empty()) S().device = InputDevice::Gamepad;
 }
 
 bool ValidButton(int b) {
@@ -102,7 +121,42 @@ bool Input::anyKeyDown() {
         if (s.down) return true;
     for (auto& m : S().mouse)
         if (m.down) return true;
+    for (auto& [b, s] : S().pad)
+        if (s.down) return true;
     return false;
+}
+
+bool Input::GetPadButton(PadButton b) {
+    auto it = S().pad.find(b);
+    return it != S().pad.end() && it->second.held;
+}
+bool Input::GetPadButtonDown(PadButton b) {
+    auto it = S().pad.find(b);
+    return it != S().pad.end() && it->second.down;
+}
+bool Input::GetPadButtonUp(PadButton b) {
+    auto it = S().pad.find(b);
+    return it != S().pad.end() && it->second.up;
+}
+
+float Input::GetPadAxis(PadAxis a) {
+    auto it = S().padAxes.find(a);
+    if (it == S().padAxes.end()) return 0;
+    const float v = std::clamp(it->second, -1.f, 1.f), m = std::fabs(v);
+    if (m <= kPadDeadZone) return 0;
+    return std::copysign((m - kPadDeadZone) / (1 - kPadDeadZone), v);
+}
+
+InputDevice Input::activeDevice() {
+    return S().device;
+}
+
+const std::string& Input::activeDeviceName() {
+    return S().device == InputDevice::Gamepad ? S().gamepad : KeyboardName();
+}
+
+const std::string& Input::gamepadName() {
+    return S().gamepad;
 }
 
 namespace {
@@ -133,6 +187,7 @@ void Input::SetMousePosition(Vector2 p) {
 
 void Input::FeedPointer(int button, bool down, Vector2 position) {
     InputRecord::Note({{"pointer", button}, {"down", down}, {"at", At(position)}});
+    UseKeyboard();
     S().mouse_ = position;
     if (!ValidButton(button)) return;
     S().mouse[button].Feed(down);
@@ -140,6 +195,7 @@ void Input::FeedPointer(int button, bool down, Vector2 position) {
 
 void Input::FeedTouch(int fingerId, Vector2 position, TouchPhase phase) {
     InputRecord::Note({{"touch", fingerId}, {"phase", Named(phase)}, {"at", At(position)}});
+    UseKeyboard();
     Touch* t = FindTouch(fingerId);
     if (phase == TouchPhase::Began || !t) {
         if (!t && Ending(phase)) return;
@@ -162,12 +218,49 @@ void Input::FeedTouch(int fingerId, Vector2 position, TouchPhase phase) {
 
 void Input::FeedKey(KeyCode key, bool down) {
     InputRecord::Note({{"key", Named(key)}, {"down", down}});
+    if (down) UseKeyboard();
     S().keys[key].Feed(down);
+}
+
+void Input::FeedPadButton(PadButton button, bool down) {
+    InputRecord::Note({{"pad", Named(button)}, {"down", down}});
+    if (down) UseGamepad();
+    S().pad[button].Feed(down);
+}
+
+void Input::FeedPadAxis(PadAxis axis, float value) {
+    if (value != value) value = 0;
+    value = std::clamp(value, -1.f, 1.f);
+    auto it = S().padAxes.find(axis);
+    if (it != S().padAxes.end() && it->second == value) return;
+    InputRecord::Note({{"padAxis", Named(axis)}, {"v", value}});
+    S().padAxes[axis] = value;
+    if (std::fabs(value) > kPadDeadZone) UseGamepad();
+}
+
+void Input::SetGamepad(std::string_view name) {
+    if (name == S().gamepad) return;
+    InputRecord::Note({{"gamepad", name}});
+    S().gamepad = std::string(name);
+    if (!name.empty()) return;
+    for (auto& [b, s] : S().pad) s.Feed(false);
+    S().padAxes.clear();
+    UseKeyboard();
+}
+
+void Input::SetActiveDevice(InputDevice device) {
+    if (device == S().device) return;
+    InputRecord::Note({{"device", Named(device)}});
+    if (device == InputDevice::Gamepad)
+        UseGamepad();
+    else
+        UseKeyboard();
 }
 
 void Input::EndTick() {
     for (auto& m : S().mouse) m.EndTick();
     for (auto& [k, s] : S().keys) s.EndTick();
+    for (auto& [b, s] : S().pad) s.EndTick();
     auto& touches = S().touches;
     touches.erase(
         std::remove_if(touches.begin(), touches.end(), [](const Touch& t) { return Ending(t.phase); }),

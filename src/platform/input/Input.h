@@ -26,6 +26,23 @@ CAB_ENUM(TouchPhase, Began, Moved, Stationary, Ended, Canceled)
 enum class KeyCode { None, Escape, Space, Return, Backspace, Tab, UpArrow, DownArrow, LeftArrow, RightArrow };
 CAB_ENUM(KeyCode, None, Escape, Space, Return, Backspace, Tab, UpArrow, DownArrow, LeftArrow, RightArrow)
 
+// A game controller's buttons and axes, by their place on the pad (the names of the common layout:
+// A is the bottom face button, Start the right middle one).
+enum class PadButton {
+    A, B, X, Y, Back, Guide, Start, LeftStick, RightStick, LeftShoulder, RightShoulder,
+    DpadUp, DpadDown, DpadLeft, DpadRight
+};
+CAB_ENUM(PadButton, A, B, X, Y, Back, Guide, Start, LeftStick, RightStick, LeftShoulder, RightShoulder, DpadUp,
+         DpadDown, DpadLeft, DpadRight)
+
+// Sticks read -1..1 with y up (pushed forward is +1); triggers 0..1.
+enum class PadAxis { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger };
+CAB_ENUM(PadAxis, LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger)
+
+// What the player used last: the keyboard (with mouse and touches) or a game controller.
+enum class InputDevice { Keyboard, Gamepad };
+CAB_ENUM(InputDevice, Keyboard, Gamepad)
+
 struct Touch {
     int fingerId = 0;
     Vector2 position{0, 0};       // screen pixels, bottom-left origin
@@ -57,7 +74,22 @@ public:
     static bool GetKey(KeyCode key);
     static bool GetKeyDown(KeyCode key);
     static bool GetKeyUp(KeyCode key);
+    // Any key, mouse button or pad button pressed this tick.
     static bool anyKeyDown();
+
+    // Game controllers (all connected pads read as one). An axis reads 0 inside the dead zone and
+    // runs smoothly from its edge to 1.
+    static constexpr float kPadDeadZone = 0.2f;
+    static bool GetPadButton(PadButton button);
+    static bool GetPadButtonDown(PadButton button);
+    static bool GetPadButtonUp(PadButton button);
+    static float GetPadAxis(PadAxis axis);
+    // The device in use: keys, pointer and touches make it the keyboard; a pad button, or a stick or
+    // trigger pushed past the dead zone, the controller. Its name ("Keyboard" or the pad's own).
+    static InputDevice activeDevice();
+    static const std::string& activeDeviceName();
+    // The name of the controller connected now ("" when there is none).
+    static const std::string& gamepadName();
 
     // ---- what the front end and automation feed
     static void SetAxis(std::string_view name, float value);
@@ -69,6 +101,14 @@ public:
     // in one tick merge: Began stays Began (at the newest position), Ended/Canceled win.
     static void FeedTouch(int fingerId, Vector2 position, TouchPhase phase);
     static void FeedKey(KeyCode key, bool down);
+    static void FeedPadButton(PadButton button, bool down);
+    static void FeedPadAxis(PadAxis axis, float value);  // as the pad reports it (-1..1, y up)
+    // A controller came or went: the name of the one in use now, "" for none (which lets go of every
+    // pad button and axis and hands the hints back to the keyboard).
+    static void SetGamepad(std::string_view name);
+    // The player took up `device` in a way the feeds above do not see (keys that only walk); also a
+    // replay's start. The controller needs a name to be in use.
+    static void SetActiveDevice(InputDevice device);
 
     // Called by World::Tick at its end; see the header comment.
     static void EndTick();
