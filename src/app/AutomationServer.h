@@ -32,6 +32,11 @@ public:
         session_.screenshot = std::move(handler);
     }
 
+    // The window installs the gamepad command's work (it throws CommandError when it cannot).
+    void SetGamepadHandler(std::function<void(const GamepadAction&)> handler) {
+        session_.gamepad = std::move(handler);
+    }
+
     const std::vector<Command>& commands() const { return commands_; }
 
     // Lines that are no request at all: blank, or a comment starting with '#' or "//".

@@ -10,6 +10,7 @@
 #include "app/GameHost.h"
 #include "app/ProtocolRequest.h"
 #include "platform/core/MathTypes.h"
+#include "platform/input/Input.h"
 
 namespace cab::app {
 
@@ -21,6 +22,17 @@ public:
 
 private:
     World& world_;
+};
+
+// A `gamepad` request: the window plays it on a software pad that reaches the game the way a real
+// one does (through the window's controller events).
+struct GamepadAction {
+    enum class Kind { Plug, Unplug, Button, Axis } kind = Kind::Plug;
+    std::string name;  // Plug
+    PadButton button = PadButton::A;
+    bool down = true;
+    PadAxis axis = PadAxis::LeftX;
+    float value = 0;  // -1..1, y up
 };
 
 class AutomationSession {
@@ -50,6 +62,7 @@ public:
     bool quit = false;
     std::optional<Vector2> pendingRelease;  // where the last tap lifts its pointer
     std::function<Json(const Request&)> screenshot;
+    std::function<void(const GamepadAction&)> gamepad;
 
 private:
     GameHost& host_;

@@ -46,6 +46,24 @@ std::optional<PadAxis> MapAxis(Uint8 a) {
 
 }  // namespace
 
+int SdlGamepads::SdlButton(PadButton button) {
+    for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b)
+        if (MapButton(static_cast<Uint8>(b)) == button) return b;
+    return SDL_CONTROLLER_BUTTON_INVALID;
+}
+
+int SdlGamepads::SdlAxis(PadAxis axis) {
+    for (int a = 0; a < SDL_CONTROLLER_AXIS_MAX; ++a)
+        if (MapAxis(static_cast<Uint8>(a)) == axis) return a;
+    return SDL_CONTROLLER_AXIS_INVALID;
+}
+
+short SdlGamepads::SdlAxisValue(PadAxis axis, float value) {
+    value = std::clamp(value, -1.0f, 1.0f);
+    if (axis == PadAxis::LeftY || axis == PadAxis::RightY) value = -value;
+    return static_cast<short>(value * 32767.0f);
+}
+
 SdlGamepads::SdlGamepads() {
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
         Debug::LogError(std::string("Game controllers are not available: ") + SDL_GetError());

@@ -22,6 +22,10 @@ public:
     // True when `e` was a controller event (and was handled).
     bool Handle(const SDL_Event& e);
     void ReleaseAll() { pads_.ReleaseAll(); }
+    // SDL's numbers for the engine's buttons and axes, and an engine axis value as SDL reads it.
+    static int SdlButton(PadButton button);
+    static int SdlAxis(PadAxis axis);
+    static short SdlAxisValue(PadAxis axis, float value);
     int count() const { return pads_.count(); }
 
 private:

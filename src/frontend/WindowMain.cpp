@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <thread>
 
@@ -22,6 +23,8 @@
 #include "frontend/FixedStep.h"
 #include "frontend/Frontend.h"
 #include "frontend/PauseControl.h"
+#include "frontend/SdlGamepads.h"
+#include "frontend/VirtualGamepad.h"
 #include "frontend/Window.h"
 #include "platform/io/Application.h"
 #include "platform/services/Services.h"
@@ -109,9 +112,31 @@ int RunWindow(app::GameHost& host, app::AutomationServer& server, const app::Pro
         PixelImage img = fe.Capture();
         return Json{{"file", file}, {"width", img.width}, {"height", img.height}};
     });
+    // Automation's software pad, seen by the game only through SDL's controller events.
+    std::unique_ptr<VirtualGamepad> pad;
+    server.SetGamepadHandler([&pad](const app::GamepadAction& a) {
+        using Kind = app::GamepadAction::Kind;
+        if (a.kind == Kind::Plug) {
+            if (pad) throw app::CommandError("a gamepad is plugged in already: unplug it first");
+            auto p = std::make_unique<VirtualGamepad>(a.name);
+            if (!p->ok()) throw app::CommandError("the software gamepad could not be made: " + p->error());
+            pad = std::move(p);
+            return;
+        }
+        if (!pad) throw app::CommandError("no gamepad is plugged in (\"plug\" one first)");
+        if (a.kind == Kind::Unplug)
+            pad.reset();
+        else if (a.kind == Kind::Button)
+            pad->Button(SdlGamepads::SdlButton(a.button), a.down);
+        else
+            pad->Axis(SdlGamepads::SdlAxis(a.axis), SdlGamepads::SdlAxisValue(a.axis, a.value));
+    });
     struct Unhook {
         app::AutomationServer& s;
-        ~Unhook() { s.SetScreenshotHandler(nullptr); }
+        ~Unhook() {
+            s.SetScreenshotHandler(nullptr);
+            s.SetGamepadHandler(nullptr);
+        }
     } unhook{server};
 
     std::ifstream script;

@@ -5,6 +5,7 @@
 #include "platform/engine/EventSystem.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Transform.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ScrollRect.h"
 
@@ -56,6 +57,22 @@ void PadControls::ShowPick(bool on) {
         es->SetSelected(nullptr);
 }
 
+void PadControls::KeepInView(const cab::Button& pick) {
+    cab::ScrollRect* scroll = GalleyScroll.Get();
+    const auto* view = scroll ? scroll->gameObject().GetComponent<cab::RectTransform>() : nullptr;
+    const auto* item = pick.gameObject().GetComponent<cab::RectTransform>();
+    if (!view || !item) return;
+    const cab::Rect v = view->ScreenRect(), r = item->ScreenRect();
+    if (r.x >= v.x && r.x + r.width <= v.x + v.width) return;
+    // Scrolled so that the pick sits where its place in the row puts it.
+    const cab::Transform* row = pick.transform().parent();
+    const int n = row ? row->childCount() : 1;
+    int index = 0;
+    for (int i = 0; row && i < n; ++i)
+        if (row->GetChild(i) == &pick.transform()) index = i;
+    scroll->SetHorizontalNormalizedPosition(n > 1 ? static_cast<float>(index) / static_cast<float>(n - 1) : 0.0f);
+}
+
 void PadControls::PickGalleyItem(int step) {
     std::vector<cab::Button*> slots = Slots(GalleyItems.Get());
     if (slots.empty()) {
@@ -68,8 +85,7 @@ void PadControls::PickGalleyItem(int step) {
         if (slots[static_cast<size_t>(i)] == pick_.Get()) at = i;
     at = at < 0 ? 0 : ((at + step) % n + n) % n;
     pick_ = slots[static_cast<size_t>(at)];
-    if (cab::ScrollRect* scroll = GalleyScroll.Get())
-        scroll->SetHorizontalNormalizedPosition(n > 1 ? static_cast<float>(at) / static_cast<float>(n - 1) : 0.0f);
+    KeepInView(*pick_.Get());
     ShowPick(true);
 }
 

@@ -45,6 +45,7 @@ public:
 private:
     void Write(const std::string& axis, float value, float& written);
     void ShowPick(bool on);
+    void KeepInView(const cab::Button& pick);
 
     cab::Ref<cab::Button> pick_;
     float written_[4] = {0, 0, 0, 0};

@@ -283,7 +283,9 @@ TEST(AutomationProtocol, EveryResponseIsOneJsonLineEvenForBadInput) {
     EXPECT_EQ(h.Send(std::string(R"({"id": 7, "cmd": "scene"})"))["id"], 7);
     EXPECT_EQ(h.Send(std::string(R"({"id": "x", "cmd": "nope"})"))["id"], "x");
     EXPECT_EQ(h.Send(std::string("{\"cmd\": \"tick\"}\r"))["tick"], 1);
-    EXPECT_EQ(h.Value(Json{{"cmd", "help"}}).size(), 22u);
+    EXPECT_TRUE(Contains(h.Send(std::string(R"({"cmd": "gamepad", "plug": "Pad"})")).value("error", ""),
+                         "no window"));
+    EXPECT_EQ(h.Value(Json{{"cmd", "help"}}).size(), 23u);
 }
 
 // ---- the program ---------------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 
 #include "app/GameHost.h"
 #include "frontend/Frontend.h"
+#include "frontend/VirtualGamepad.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/engine/EventSystem.h"
@@ -31,36 +32,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kPadName = "Cabin Test Pad";
-
-// SDL's virtual joystick, laid out as a game controller.
-class VirtualPad {
-public:
-    VirtualPad() {
-        SDL_InitSubSystem(SDL_INIT_JOYSTICK);
-        SDL_VirtualJoystickDesc d{};
-        d.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        d.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        d.naxes = SDL_CONTROLLER_AXIS_MAX;
-        d.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-        d.name = kPadName;
-        index_ = SDL_JoystickAttachVirtualEx(&d);
-        if (index_ >= 0) joystick_ = SDL_JoystickOpen(index_);
-    }
-    ~VirtualPad() { Unplug(); SDL_QuitSubSystem(SDL_INIT_JOYSTICK); }
-    bool ok() const { return joystick_ != nullptr; }
-    void Button(SDL_GameControllerButton b, bool down) { SDL_JoystickSetVirtualButton(joystick_, b, down ? 1 : 0); }
-    void Axis(SDL_GameControllerAxis a, Sint16 v) { SDL_JoystickSetVirtualAxis(joystick_, a, v); }
-    void Unplug() {
-        if (!joystick_) return;
-        SDL_JoystickClose(joystick_);
-        joystick_ = nullptr;
-        SDL_JoystickDetachVirtual(index_);
-    }
-
-private:
-    int index_ = -1;
-    SDL_Joystick* joystick_ = nullptr;
-};
 
 class WindowGamepadTest : public ::testing::Test {
 protected:
@@ -129,7 +100,7 @@ protected:
 
     std::unique_ptr<app::GameHost> host;
     std::unique_ptr<frontend::Frontend> fe;
-    std::unique_ptr<VirtualPad> pad;
+    std::unique_ptr<frontend::VirtualGamepad> pad;
 };
 
 TEST_F(WindowGamepadTest, APadPluggedInMidFlightPlaysTheFlightAndLetsGoWhenPulledOut) {
@@ -138,8 +109,8 @@ TEST_F(WindowGamepadTest, APadPluggedInMidFlightPlaysTheFlightAndLetsGoWhenPulle
     ASSERT_EQ(Input::gamepadName(), "");
 
     // Plugged in while the game runs.
-    pad = std::make_unique<VirtualPad>();
-    ASSERT_TRUE(pad->ok()) << SDL_GetError();
+    pad = std::make_unique<frontend::VirtualGamepad>(kPadName);
+    ASSERT_TRUE(pad->ok()) << pad->error();
     Tick(2);
     ASSERT_EQ(Input::gamepadName(), kPadName) << "the controller was not seen arriving";
     EXPECT_EQ(Input::activeDevice(), InputDevice::Keyboard) << "plugging in is not yet using it";
