@@ -14,6 +14,7 @@ sys.path.insert(0, os.path.join(HERE, "content"))
 
 import assets  # noqa: E402
 import gameplay  # noqa: E402
+import levels  # noqa: E402
 import menus  # noqa: E402
 import tutorial  # noqa: E402
 from scene import write_json  # noqa: E402
@@ -27,6 +28,7 @@ def main():
     parser.add_argument("--no-media", action="store_true", help="only the scene files, no pictures or sounds")
     args = parser.parse_args()
     content = os.path.abspath(args.content)
+    levels.check_menus(os.path.join(content, "data", "ItemCatalogue.json"))
 
     write_json(os.path.join(content, "build.json"), menus.BUILD,
                GENERATED + "\nScenes by build index: the consent screen, the menus and the flight.")

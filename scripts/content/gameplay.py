@@ -370,7 +370,7 @@ def managers(customers):
                                    GOFlightCoins="Overlay/PanelParent/LevelCompletePanel/Card/FlightCoins",
                                    GOCoinsWhy="Overlay/PanelParent/LevelCompletePanel/Card/CoinsWhy",
                                    GOLevelUp="Overlay/PanelParent/LevelCompletePanel/Card/LevelUp",
-                                   RewardMaxAmount=20, RewardMinAmount=10)])
+                                   RewardMaxAmount=lv.FAST_SERVE_PAY, RewardMinAmount=lv.SLOW_SERVE_PAY)])
     service_ui = obj("ServiceUI", [
         comp("UI_Manager_Test", Serve=ref(SERVE_BUTTON, "Button"),
              newOrderText="HUD/Calls/Count", PendingOrderText="HUD/Waiting/Count",

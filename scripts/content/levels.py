@@ -1,13 +1,23 @@
 """The flights: one row per level (index 0 to 9) and everything that follows from it: who sits
 where, who calls, what they order and how the level is briefed."""
+import json
+import os
 import random
 
-# The item catalogue's starting items (content/data/ItemCatalogue.json: available and bought on a
-# fresh install). The other items need a higher crew level and coins on the inventory screen, so
-# no flight orders them until that screen can sell them.
+# The item catalogue (content/data/ItemCatalogue.json). The first six are the starting items,
+# available and bought on a fresh install; the accessories and meals need a crew level and coins on
+# the inventory screen ("Galley stock"), and three of the meals are crafted in the galley kitchen
+# from spare stock. A flight orders an item only once a player who flew the flights before it can
+# hold it (check_menus below); the simulator flies each flight holding what its menu and the
+# earlier ones order.
 WATER, TEA, COFFEE, SANDWICH, COOKIES, JUICE = 0, 1, 2, 3, 4, 5
+BLANKET, HEADPHONES, PASTA, PILLOW, HOT_CHOCOLATE, CHICKEN_MEAL, EYE_MASK, MEAL_BOX = range(6, 14)
 ITEM_NAMES = {WATER: "Water", TEA: "Tea", COFFEE: "Coffee", SANDWICH: "Sandwich", COOKIES: "Cookies",
-              JUICE: "Orange Juice"}
+              JUICE: "Orange Juice", BLANKET: "Blanket", HEADPHONES: "Headphones", PASTA: "Pasta",
+              PILLOW: "Pillow", HOT_CHOCOLATE: "Hot Chocolate", CHICKEN_MEAL: "Chicken Meal",
+              EYE_MASK: "Eye Mask", MEAL_BOX: "Meal Box"}
+STARTING_ITEMS = [WATER, TEA, COFFEE, SANDWICH, COOKIES, JUICE]
+CRAFTED_ITEMS = [HOT_CHOCOLATE, CHICKEN_MEAL, MEAL_BOX]
 ITEM_COUNT = 14  # catalogue entries; tray records and tray models exist for every one
 
 # What passengers say in their speech bubble: one short line each, so it fits the bubble.
@@ -18,8 +28,15 @@ DIALOGUE = {
     SANDWICH: ["I'm starving. Sandwich?", "A sandwich, please.", "One sandwich, please."],
     COOKIES: ["Any cookies on board?", "Cookies for the kids?", "Some cookies, please."],
     JUICE: ["Orange juice, please.", "Some juice, no ice.", "Juice, please!"],
+    BLANKET: ["It's cold. A blanket?", "Could I get a blanket?", "A blanket, please."],
+    HEADPHONES: ["Headphones for the film?", "Do you have headphones?", "Headphones, please."],
+    PASTA: ["The pasta, please.", "I'll have the pasta.", "Pasta for me, please."],
+    PILLOW: ["A pillow, please?", "Could I have a pillow?", "I need a pillow."],
+    HOT_CHOCOLATE: ["A hot chocolate, please!", "Some hot chocolate?", "Hot chocolate?"],
+    CHICKEN_MEAL: ["The chicken meal, please.", "Chicken for me.", "One chicken meal."],
+    EYE_MASK: ["An eye mask, please?", "I want to sleep. Mask?", "Eye mask, please."],
+    MEAL_BOX: ["A meal box, please.", "Meal box for my son?", "One meal box!"],
 }
-
 
 class Level:
     def __init__(self, title, passengers, delay, expiry, flight, serve, items, orders):
@@ -33,18 +50,86 @@ class Level:
         self.orders = orders          # orders over all its passengers
 
 
-LEVELS = [
-    Level("Morning hop", 3, 10.0, 80, 150, 4, [WATER, TEA], 5),
-    Level("Coastal shuttle", 4, 8.0, 70, 165, 5, [WATER, TEA, COFFEE], 9),
-    Level("Business run", 6, 6.0, 60, 180, 6, [WATER, TEA, COFFEE, COOKIES], 15),
-    Level("Holiday charter", 8, 4.5, 50, 195, 6, [WATER, TEA, COFFEE, COOKIES, JUICE], 24),
-    Level("Lunch service", 10, 3.0, 40, 210, 7, [WATER, TEA, COFFEE, COOKIES, JUICE, SANDWICH], 45),
-    Level("Family flight", 14, 1.9, 31, 225, 7, [WATER, TEA, COFFEE, COOKIES, JUICE, SANDWICH], 95),
-    Level("Red-eye", 18, 1.5, 26, 240, 7, [WATER, TEA, COFFEE, COOKIES, JUICE, SANDWICH], 135),
-    Level("Full house", 24, 1.25, 24, 255, 9, [WATER, TEA, COFFEE, COOKIES, JUICE, SANDWICH], 170),
-    Level("Holiday rush", 32, 1.2, 25, 270, 11, [WATER, TEA, COFFEE, COOKIES, JUICE, SANDWICH], 185),
-    Level("Peak season", 40, 1.18, 25, 300, 12, [WATER, TEA, COFFEE, COOKIES, JUICE, SANDWICH], 195),
+# What each flight's passengers order: the flight before's menu and what is new on this one.
+MENU_NEWS = [
+    [WATER, TEA],
+    [COFFEE],
+    [COOKIES],
+    [JUICE, BLANKET],
+    [SANDWICH, HOT_CHOCOLATE],
+    [HEADPHONES, PASTA],
+    [PILLOW, CHICKEN_MEAL],
+    [EYE_MASK],
+    [MEAL_BOX],
+    [],
 ]
+
+
+def menus():
+    menu, out = [], []
+    for news in MENU_NEWS:
+        menu = menu + news
+        out.append(menu)
+    return out
+
+
+MENUS = menus()
+
+CATALOGUE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content", "data",
+                         "ItemCatalogue.json")
+# Crew levels as the EXPManager of boot.py counts them: one point per served order, the first level
+# after 10 points, every later one after 15 more.
+FIRST_LEVEL_UP, LATER_LEVEL_UP = 10, 15
+# Coins for a serve (Game_Reward): the quick one, and the one with less than 25 s left.
+FAST_SERVE_PAY, SLOW_SERVE_PAY = 20, 10
+
+
+def crew_level(points):
+    level, need = 1, FIRST_LEVEL_UP
+    while points > need:
+        points -= need
+        need = LATER_LEVEL_UP
+        level += 1
+    return level
+
+LEVELS = [
+    Level("Morning hop", 3, 10.0, 80, 150, 4, MENUS[0], 5),
+    Level("Coastal shuttle", 4, 8.0, 70, 165, 5, MENUS[1], 9),
+    Level("Business run", 6, 6.0, 60, 180, 6, MENUS[2], 15),
+    Level("Holiday charter", 8, 4.5, 50, 195, 6, MENUS[3], 24),
+    Level("Lunch service", 10, 3.0, 40, 210, 7, MENUS[4], 45),
+    Level("Family flight", 14, 1.9, 31, 225, 7, MENUS[5], 95),
+    Level("Red-eye", 20, 1.35, 23, 240, 7, MENUS[6], 140),
+    Level("Full house", 24, 1.2, 23, 255, 9, MENUS[7], 170),
+    Level("Holiday rush", 32, 1.2, 24, 270, 11, MENUS[8], 185),
+    Level("Peak season", 40, 1.15, 24, 300, 12, MENUS[9], 200),
+]
+
+
+
+def check_menus(catalogue_path=CATALOGUE):
+    """Every item a flight orders can be the player's by then: a starting item, a crafted one (the
+    starting stock holds what each recipe takes) or one whose crew level a player reaches by
+    serving the orders of the flights before; and every catalogue item is on some menu."""
+    with open(catalogue_path, encoding="utf-8") as f:
+        items = {i["ID"]: i for i in json.load(f)["fields"]["itemList"]}
+    served = 0
+    for index, level in enumerate(LEVELS):
+        crew = crew_level(served)
+        bought = 0
+        for item in level.items:
+            record = items[item]
+            if item in STARTING_ITEMS or item in CRAFTED_ITEMS:
+                assert (item in CRAFTED_ITEMS) == bool(record["requiredItems"]), record["Name"]
+                continue
+            assert record["RequiredXP"] <= crew, "flight %d orders %s (crew level %d) at crew level %d" % (
+                index + 1, record["Name"], record["RequiredXP"], crew)
+            bought += record["UnlockCost"]
+        assert bought <= served * SLOW_SERVE_PAY, "flight %d's menu costs %d coins, more than %d orders pay" % (
+            index + 1, bought, served)
+        served += level.orders
+    assert sorted(set(MENUS[-1])) == sorted(items), "an item no flight orders"
+
 
 CONVERSATIONS = {
     0: ["Purser: Welcome aboard! Passengers ring when they need you.",
@@ -142,7 +227,13 @@ def briefing(index):
                 "the galley, then bring it back and press SERVE." % level.passengers)
     before = LEVELS[index - 1]
     news = []
-    new_items = [ITEM_NAMES[i] for i in level.items if i not in before.items]
+    # Items a new game lacks say where they come from: the inventory screen sells or crafts them.
+    fresh = [i for i in level.items if i not in before.items]
+    groups = [([ITEM_NAMES[i] for i in fresh if i in STARTING_ITEMS], ""),
+              ([ITEM_NAMES[i] for i in fresh if i not in STARTING_ITEMS + CRAFTED_ITEMS], " (Galley stock sells %s)"),
+              ([ITEM_NAMES[i] for i in fresh if i in CRAFTED_ITEMS], " (craft %s on Galley stock)")]
+    new_items = [", ".join(names) + (note % ("it" if len(names) == 1 else "them") if note else "")
+                 for names, note in groups if names]
     if new_items:
         news.append("New on the menu: %s." % ", ".join(new_items))
     if level.passengers > before.passengers:

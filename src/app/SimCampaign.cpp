@@ -31,6 +31,7 @@
 #include "platform/io/SettingsStore.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Button.h"
+#include "progression/LevelManager.h"
 #include "services/AdsManagerWrapper.h"
 #include "state/ConstantClass.h"
 #include "state/SavedKeys.h"
@@ -148,6 +149,34 @@ std::string RunChild(const std::vector<std::string>& args) {
     return out;
 }
 
+int Stars(int level) {
+    return SettingsStore::GetInt(SavedKeys::LevelStars(level), 0);
+}
+
+// The flight a player flies next: the one after the highest it has completed, or the one a video
+// has just opened, never past the highest open one. When that is the flight whose completion opens
+// the next only with enough stars before it, and they fall short, completing it would open nothing:
+// the first earlier flight short of three stars is flown again, for its stars. `replay` says so.
+int ChooseFlight(int levels, bool videoOpenedNext, bool& replay) {
+    const int unlocked = SettingsStore::GetInt(SavedKeys::LevelToUnlock, 0);
+    const int open = std::clamp(unlocked, 0, levels - 1);
+    int completed = -1;
+    for (int l = 0; l < levels; ++l)
+        if (Stars(l) > 0) completed = l;
+    const int next = videoOpenedNext ? open : std::min(open, completed + 1);
+    replay = false;
+    if (next != LevelManager::kStarGateLevel || unlocked > LevelManager::kStarGateLevel) return next;
+    int stars = 0;
+    for (int l = 0; l < LevelManager::kStarGateLevel; ++l) stars += Stars(l);
+    if (stars >= LevelManager::kStarsForLevel6) return next;
+    for (int l = 0; l < LevelManager::kStarGateLevel; ++l)
+        if (Stars(l) < 3) {
+            replay = true;
+            return l;
+        }
+    return next;
+}
+
 Json Names() {
     Json names = Json::object();
     if (auto* items = Catalogue())
@@ -185,6 +214,7 @@ int RunSimCampaignFlightCommand(int argc, char** argv) {
     Json names;
     std::set<int> beforeFlight;
     int flownLevel = 0;
+    bool replay = false;
     plan.beforeFlight = [&](GameHost& host) {
         std::string error;
         if (!host.LoadScene("Boot", &error)) throw std::runtime_error(error);
@@ -204,6 +234,7 @@ int RunSimCampaignFlightCommand(int argc, char** argv) {
         Press(host, "Menu/MainMenu/Play");
         Ticks(host, kVideoTicks);  // the interstitial that Play asks for plays to its end first
         std::mt19937_64 rng(plan.seed);
+        bool videoOpenedNext = false;
         for (const char* offer :
              {"Menu/ModeSelection/Flights/ShortHops/Offer", "Menu/ModeSelection/Flights/LongHaul/Offer"}) {
             SceneObject* o = host.world().Find(offer);
@@ -212,19 +243,26 @@ int RunSimCampaignFlightCommand(int argc, char** argv) {
             Press(host, offer);
             Ticks(host, kVideoTicks);
             const int levelAfter = SettingsStore::GetInt(SavedKeys::LevelToUnlock, 0);
-            if (levelAfter != levelBefore) events.push_back({{"level", levelAfter}, {"how", "video"}});
+            if (levelAfter == levelBefore) continue;
+            events.push_back({{"level", levelAfter}, {"how", "video"}});
+            videoOpenedNext = levelAfter == levelBefore + 1;
         }
         beforeFlight = Usable();
         names = Names();
-        flownLevel = std::clamp(SettingsStore::GetInt(SavedKeys::LevelToUnlock, 0), 0, levels - 1);
+        flownLevel = ChooseFlight(levels, videoOpenedNext, replay);
         plan.level = flownLevel;  // read by RunFlight after this hook
     };
     FlightResult r = RunFlight(plan);
-    for (int id : Usable())
-        if (!beforeFlight.count(id)) events.push_back({{"item", id}, {"how", "video"}});
+    // A galley item unlocked by a video in flight is kept in the settings store at once.
+    for (const auto& [key, name] : names.items()) {
+        const int id = std::stoi(key);
+        if (!beforeFlight.count(id) && SettingsStore::GetInt(InventoryManager::PurchaseKey(id), 0) == 1)
+            events.push_back({{"item", id}, {"how", "video"}});
+    }
     Json out = r.ToJson();
     out["flight"] = flight;
     out["level"] = flownLevel;
+    out["replay"] = replay;
     out["balance"] = SettingsStore::GetInt(SavedKeys::Coins, 0);
     out["crewLevel"] = SettingsStore::GetInt(SavedKeys::XPManager_CurrentLevel, 1);
     out["levelToUnlock"] = SettingsStore::GetInt(SavedKeys::LevelToUnlock, 0);
@@ -263,8 +301,10 @@ int RunSimCampaign(int argc, char** argv) {
         return 2;
     }
     int levels = 1;
+    LevelMenus menus;
     try {
-        levels = CountLevels(content, root / "scratch");
+        menus = ReadLevelMenus(content, root / "scratch");
+        levels = menus.Count();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "cabinora sim: %s\n", e.what());
         fs::remove_all(root, ec);
@@ -310,7 +350,12 @@ int RunSimCampaign(int argc, char** argv) {
         }
         for (const Json& e : r["unlocks"]) {
             if (!e.contains("item")) {
-                fresh += "flight " + std::to_string(e.value("level", 0) + 1) + " opened by video ";
+                // "LevelToUnlock" 10 opens every flight at once.
+                const int opened = std::min(e.value("level", 0), levels - 1) + 1;
+                for (int l = 0; l < opened; ++l) levelFlight.try_emplace(l, k + 1);  // before this flight
+                fresh += (opened == levels && e.value("level", 0) >= levels ? "every flight opened by video "
+                                                                             : "flight " + std::to_string(opened) +
+                                                                                   " opened by video ");
                 continue;
             }
             const int id = e.value("item", -1);
@@ -322,6 +367,16 @@ int RunSimCampaign(int argc, char** argv) {
         }
         for (int l = 0; l <= std::min(r.value("levelToUnlock", 0), levels - 1); ++l)
             levelFlight.try_emplace(l, k + 2);
+        // What the flight ordered that the player could not serve when it boarded.
+        const int flown = r.value("level", 0);
+        const std::vector<int> usable = r["usable"].get<std::vector<int>>();
+        std::string lacked;
+        if (flown >= 0 && flown < menus.Count())
+            for (int id : menus.ordered[static_cast<size_t>(flown)])
+                if (!std::binary_search(usable.begin(), usable.end(), id))
+                    lacked += (lacked.empty() ? "" : ", ") + names.value(std::to_string(id), std::to_string(id));
+        if (!lacked.empty()) fresh += "ordered, not held: " + lacked + " ";
+        if (r.value("replay", false)) fresh += "replayed for stars ";
         const char* result = r.value("completed", false) ? "done"
                              : r.value("failed", false)  ? "failed"
                                                          : "cut";

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,8 +21,13 @@
 #include "app/OptionChecks.h"
 #include "app/SimCampaign.h"
 #include "app/SimFlight.h"
+#include "galley/InventoryManager.h"
+#include "platform/engine/World.h"
 #include "platform/io/DataFolder.h"
+#include "platform/scene/SceneObject.h"
 #include "progression/LevelManager.h"
+#include "service/CustomerBehavior.h"
+#include "service/CustomerOrderManager.h"
 
 extern char** environ;
 
@@ -34,6 +40,7 @@ namespace fs = std::filesystem;
 struct Job {
     int level = 0;
     std::uint64_t seed = 0;
+    std::string holds;  // the items the player holds beyond a new game's
     fs::path dataDir;
     pid_t pid = -1;
     int out = -1;
@@ -82,6 +89,13 @@ struct LevelSummary {
     }
 };
 
+// "6,7,10"
+std::string JoinIds(const std::vector<int>& ids) {
+    std::string s;
+    for (int id : ids) s += (s.empty() ? "" : ",") + std::to_string(id);
+    return s;
+}
+
 fs::path SelfPath() {
     std::error_code ec;
     fs::path p = fs::read_symlink("/proc/self/exe", ec);
@@ -100,6 +114,10 @@ bool Spawn(Job& job, const fs::path& self, const std::string& skill, const std::
     if (!content.empty()) {
         args.push_back("--content");
         args.push_back(content);
+    }
+    if (!job.holds.empty()) {
+        args.push_back("--holds");
+        args.push_back(job.holds);
     }
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
@@ -180,8 +198,15 @@ void PrintTable(const std::map<int, LevelSummary>& levels, double elapsed) {
 
 }  // namespace
 
-// The number of levels the GamePlay scene holds, read from a scratch load.
-int CountLevels(const std::string& content, const fs::path& scratch) {
+std::vector<int> LevelMenus::HeldOnArrival(int level) const {
+    std::set<int> held;
+    for (int l = 0; l <= level && l < Count(); ++l)
+        for (int id : ordered[static_cast<size_t>(l)])
+            if (!std::binary_search(startingItems.begin(), startingItems.end(), id)) held.insert(id);
+    return {held.begin(), held.end()};
+}
+
+LevelMenus ReadLevelMenus(const std::string& content, const fs::path& scratch) {
     DataFolder::SetOverride(scratch);
     HostOptions ho;
     ho.contentDir = content;
@@ -190,9 +215,31 @@ int CountLevels(const std::string& content, const fs::path& scratch) {
     std::string error;
     if (!host.LoadScene("GamePlay", &error)) throw std::runtime_error(error);
     host.Tick();  // the flow controller publishes itself in its Start
+    LevelMenus menus;
     LevelManager* lm = LevelManager::instance.Get();
-    return lm ? static_cast<int>(lm->Levels.size()) : 0;
+    const size_t count = lm ? lm->Levels.size() : 0;
+    menus.ordered.resize(count);
+    menus.orders.resize(count);
+    SceneObject* o = host.world().Find("Managers/Orders");
+    if (auto* orders = o ? o->GetComponent<CustomerOrderManager>() : nullptr) {
+        for (size_t l = 0; l < count && l < orders->_customers.size(); ++l) {
+            std::set<int> ids;
+            for (const Ref<SceneObject>& who : orders->_customers[l].Customers)
+                if (auto* c = who ? who->GetComponent<CustomerBehavior>() : nullptr)
+                    for (const FoodToOrder& f : c->foodToOrder) {
+                        ids.insert(f.FoodId);
+                        ++menus.orders[l];
+                    }
+            menus.ordered[l].assign(ids.begin(), ids.end());
+        }
+    }
+    if (InventoryManager* m = InventoryManager::_instance.Get(); m && m->itemsList)
+        for (const Item& i : m->itemsList->itemList)
+            if (i.isAvailable && i.isPurchased) menus.startingItems.push_back(i.ID);
+    std::sort(menus.startingItems.begin(), menus.startingItems.end());
+    return menus;
 }
+
 
 int RunSimFlightCommand(int argc, char** argv) {
     CLI::App cli{"One autopilot flight; prints its result as a JSON line"};
@@ -206,6 +253,9 @@ int RunSimFlightCommand(int argc, char** argv) {
     cli.add_option("--skill", skill)->check(NumberCheck(0, 1));
     cli.add_option("--data-dir", dataDir)->required();
     cli.add_option("--content", plan.contentDir);
+    cli.add_option("--holds", plan.heldItems, "Item IDs the player holds beyond a new game's: 6,7,10")
+        ->delimiter(',')
+        ->check(CLI::NonNegativeNumber);
     CLI11_PARSE(cli, argc - 1, argv + 1);
     plan.skill = AutopilotSkill::FromLevel(skill);
     DataFolder::SetOverride(fs::path(dataDir));
@@ -242,8 +292,10 @@ int RunSimCommand(int argc, char** argv) {
         return 2;
     }
     std::vector<int> levels;
+    LevelMenus menus;
     try {
-        const int count = CountLevels(content, root / "scratch");
+        menus = ReadLevelMenus(content, root / "scratch");
+        const int count = menus.Count();
         if (levelArg == "all") {
             for (int l = 0; l < count; ++l) levels.push_back(l);
         } else if (levelArg == "tutorial") {
@@ -267,6 +319,7 @@ int RunSimCommand(int argc, char** argv) {
         for (int i = 0; i < runs; ++i)
             pending.push_back({l,
                                seed + static_cast<std::uint64_t>(l) * 100003u + static_cast<std::uint64_t>(i),
+                               l == FlightSpec::kTutorial ? std::string() : JoinIds(menus.HeldOnArrival(l)),
                                root / ("L" + std::to_string(l) + "-" + std::to_string(i))});
     std::reverse(pending.begin(), pending.end());
     const int total = static_cast<int>(pending.size());

@@ -7,6 +7,7 @@
 
 #include "app/FlightRecorder.h"
 #include "app/GameHost.h"
+#include "galley/InventoryManager.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/engine/World.h"
@@ -73,6 +74,7 @@ FlightResult RunFlight(const FlightSpec& plan, const std::function<void(GameHost
     try {
         ConstantClass::ResetToInitial();
         Time::timeScale = 1.0f;
+        for (int id : plan.heldItems) InventoryManager::StorePurchase(id);
         Random::Seed(plan.seed);
         HostOptions ho;
         ho.contentDir = plan.contentDir;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/Autopilot.h"
 #include "platform/core/Json.h"
@@ -23,6 +24,9 @@ struct FlightSpec {
     // (the menus of a campaign). The level is read after it, from `level`.
     std::function<void(GameHost&)> beforeFlight;
     bool record = false;           // write the flight's replay file into the data folder
+    // Items the player holds before the flight beyond a new game's (bought or crafted on earlier
+    // flights): kept as the player's in the data folder before anything starts.
+    std::vector<int> heldItems;
 };
 
 struct FlightResult {

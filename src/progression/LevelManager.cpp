@@ -108,15 +108,15 @@ void LevelManager::UnlockNextLevel() {
     if (!(level >= LevelToUnlock() && LevelToUnlock() <= kHighestUnlockRuleLevel)) return;
     // Summed afresh: a second completion in the same scene must not count the stars twice.
     stars = 0;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < kStarGateLevel; ++i) {
         stars += cab::SettingsStore::GetInt(SavedKeys::LevelStars(i), 0);
         cab::Debug::Log("Total Stars are " + std::to_string(stars));
     }
-    if (LevelToUnlock() >= 4 && stars >= kStarsForLevel6 && level == 5) {
+    if (LevelToUnlock() >= 4 && stars >= kStarsForLevel6 && level == kStarGateLevel) {
         cab::SettingsStore::SetInt(SavedKeys::LevelToUnlock, 6);
     } else if (LevelToUnlock() <= 3) {
         cab::SettingsStore::SetInt(SavedKeys::LevelToUnlock, level + 1);
-    } else if (LevelToUnlock() >= 4 && stars <= kStarsForLevel6 - 1 && level == 5) {
+    } else if (LevelToUnlock() >= 4 && stars <= kStarsForLevel6 - 1 && level == kStarGateLevel) {
         cab::SceneObject* panel = LevelCompletePanel.Get();
         cab::Transform* notice = panel ? panel->transform().GetChild(1) : nullptr;
         if (notice)

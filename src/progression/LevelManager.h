@@ -71,6 +71,9 @@ public:
     static std::string LevelText();
     static constexpr int kHighestUnlockRuleLevel = 10;
     static constexpr int kStarsForLevel6 = 15;
+    // Completing this level (the sixth flight) opens the next one only with kStarsForLevel6 stars
+    // over the levels before it.
+    static constexpr int kStarGateLevel = 5;
     // The registered name of the platform's orbit camera behaviour on the camera rig.
     static constexpr const char* kOrbitBehaviour = "OrbitCamera";
 
