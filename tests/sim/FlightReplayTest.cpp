@@ -14,6 +14,7 @@
 #include "app/FlightReplay.h"
 #include "app/FlightResume.h"
 #include "app/GameHost.h"
+#include "app/SimCommand.h"
 #include "app/SimFlight.h"
 #include "platform/io/DataFolder.h"
 #include "platform/io/SettingsStore.h"
@@ -28,10 +29,19 @@ struct Recorded {
     FlightRecording recording;
 };
 
+// What each flight orders: a flight is recorded holding its menu, as a player who reached it does
+// (without the items a passenger's order could only expire, and a later flight is lost early).
+const LevelMenus& Menus() {
+    static const LevelMenus menus = ReadLevelMenus("", cab::DataFolder::Path() / "replays-menus");
+    return menus;
+}
+
 Recorded RecordFlight(const fs::path& folder, int level, double seconds) {
+    const std::vector<int> held = Menus().HeldOnArrival(level);
     cab::DataFolder::SetOverride(folder);
     FlightSpec plan;
     plan.level = level;
+    plan.heldItems = held;
     plan.seed = 7 + static_cast<std::uint64_t>(level);
     plan.skill = AutopilotSkill::FromLevel(0.7f);
     plan.maxGameSeconds = seconds;
