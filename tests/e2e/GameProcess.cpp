@@ -17,7 +17,7 @@ extern char** environ;
 
 namespace gameflight {
 
-GameProcess::GameProcess(const std::vector<std::string>& args, const std::string& errFile) {
+GameProcess::GameProcess(const std::vector<std::string>& args, const std::string& errFile, bool headless) {
     // A test must not die of SIGPIPE when the game is gone.
     std::signal(SIGPIPE, SIG_IGN);
     int toChild[2], fromChild[2];
@@ -34,7 +34,8 @@ GameProcess::GameProcess(const std::vector<std::string>& args, const std::string
     posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     for (int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1]})
         posix_spawn_file_actions_addclose(&actions, fd);
-    std::vector<std::string> all{CABINORA_BINARY, "--headless"};
+    std::vector<std::string> all{CABINORA_BINARY};
+    if (headless) all.push_back("--headless");
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& a : all) argv.push_back(a.data());

@@ -15,8 +15,9 @@ namespace gameflight {
 
 class GameProcess {
 public:
-    // Starts `CABINORA_BINARY --headless` with `args`; standard error goes to `errFile`.
-    GameProcess(const std::vector<std::string>& args, const std::string& errFile);
+    // Starts `CABINORA_BINARY --headless` with `args` (in a window on $DISPLAY when not `headless`:
+    // it then ticks by itself at 60 Hz besides the ticks asked for); standard error goes to `errFile`.
+    GameProcess(const std::vector<std::string>& args, const std::string& errFile, bool headless = true);
     ~GameProcess();  // kills the process if it still runs
     GameProcess(const GameProcess&) = delete;
     GameProcess& operator=(const GameProcess&) = delete;
