@@ -45,7 +45,7 @@
 #include "service/ItemToOrder.h"
 #include "service/PlayerOrderManagement.h"
 #include "state/ConstantClass.h"
-#include "support/VirtualDisplay.h"
+#include "support/GameWindowTest.h"
 
 namespace cab::testing {
 namespace {
@@ -146,58 +146,16 @@ double HudShare(const std::vector<SceneObject*>& roots) {
     return double(n) / double(covered.size());
 }
 
-class WindowFlightTest : public ::testing::Test {
+class WindowFlightTest : public GameWindowTest {
 protected:
     virtual int LevelIndex() const { return 0; }
     void SetUp() override {
-        std::string why;
-        if (!testing::VirtualDisplay::Ensure(&why)) GTEST_SKIP() << "no display of its own: " << why;
-        if (!fs::exists(app::DefaultContentDir() / "scenes" / "GamePlay.json"))
-            GTEST_SKIP() << "the content has no GamePlay scene";
-        ConstantClass::ResetToInitial();
-        ConstantClass::LevelNumber = LevelIndex();
-        Time::timeScale = 1;
-        Random::Seed(7);
-        app::HostOptions ho;
-        ho.manualClock = true;
-        host = std::make_unique<app::GameHost>(ho);
-        std::string error;
-        ASSERT_TRUE(host->LoadScene("GamePlay", &error)) << error;
-        frontend::FrontendOptions o;
-        o.window.hidden = true;
-        o.window.vsync = false;
-        o.audio = false;
-        o.renderScale = 1;
-        fe = std::make_unique<frontend::Frontend>(host->world(), o);
-        server = std::make_unique<app::AutomationServer>(*host);
+        GameWindowTest::SetUp();
+        if (IsSkipped()) return;
+        shotPrefix = "flight-";
+        StartGame("GamePlay", 7, [&] { ConstantClass::LevelNumber = LevelIndex(); });
     }
-    void TearDown() override {
-        server.reset();
-        fe.reset();
-        host.reset();
-        Input::Reset();
-        Time::timeScale = 1;
-        Canvas::textScale = 1;
-    }
-
-    // One frame of the window's loop: its events, the controls into the axes, the tick.
-    void Tick() {
-        fe->PumpEvents();
-        fe->BeforeTick();
-        host->Tick();
-        CheckCamera();
-    }
-    void Ticks(int n) {
-        for (int i = 0; i < n; ++i) Tick();
-    }
-
-    // An automation request as a script sends it; its response must be ok.
-    Json Request(const Json& request) {
-        Json response = server->HandleJson(request);
-        EXPECT_TRUE(response.value("ok", false)) << request.dump() << " -> " << response.dump();
-        return response;
-    }
-    void Key(const char* key, bool down) { Request({{"cmd", "key"}, {"key", key}, {"down", down}}); }
+    void AfterTick() override { CheckCamera(); }
 
     // The follow camera stays inside the cabin (in front of the galley, between the overhead bins,
     // under the ceiling) and keeps the attendant's head in view. The first fault is kept.
@@ -222,25 +180,6 @@ protected:
                 "the attendant's head is out of view (tick " + std::to_string(Time::frameCount) + ")";
     }
 
-    frontend::PixelImage Picture(const std::string& name) {
-        fe->RenderFrame(false);
-        frontend::PixelImage img = fe->Capture();
-        if (const char* dir = std::getenv("CABINORA_SHOT_DIR"); dir && *dir) {
-            std::string error;
-            frontend::WritePng(img, std::string(dir) + "/flight-" + name + ".png", error);
-        }
-        return img;
-    }
-
-    // Ticks until `moment` holds (checked after each tick); false when it did not come in time.
-    bool RunUntil(const std::function<bool()>& moment, long maxTicks = 60L * 240) {
-        for (long i = 0; i < maxTicks; ++i) {
-            Tick();
-            if (moment()) return true;
-        }
-        return false;
-    }
-
     // Holds the arrow keys towards aisle point (x, z) until she stands there, then lets go.
     bool WalkTo(float x, float z) {
         SceneObject* attendant = Find("Attendant");
@@ -258,24 +197,8 @@ protected:
         return false;
     }
 
-    void ClickThroughWindow(PixelRect r) {
-        const Uint32 id = SDL_GetWindowID(fe->window().sdl());
-        const int x = (r.x0 + r.x1) / 2, y = (r.y0 + r.y1) / 2;
-        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-            SDL_Event e{};
-            e.type = type;
-            e.button.windowID = id;
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            e.button.clicks = 1;
-            e.button.x = x;
-            e.button.y = y;
-            SDL_PushEvent(&e);
-            fe->PumpEvents();
-        }
-    }
+    void ClickThroughWindow(PixelRect r) { ClickAt((r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2); }
 
-    SceneObject* Find(const std::string& path) { return host->world().Find(path); }
 
     // Whether a label's text, laid out as the window draws it (wrapped at its width, in the HUD's
     // scale), fits its rectangle; `why` says how it does not.
@@ -356,9 +279,6 @@ protected:
         }
     }
 
-    std::unique_ptr<app::GameHost> host;
-    std::unique_ptr<frontend::Frontend> fe;
-    std::unique_ptr<app::AutomationServer> server;
     std::string cameraFault;
 };
 
@@ -371,7 +291,7 @@ TEST_F(WindowFlightTest, FlightOneFromBriefingToStarsPlayedWithKeysAndClicks) {
     const std::vector<SceneObject*> hud = {Find("HUD"), Find("Levels/Level0/Brief")};
 
     // The briefing, tapped away as a player does.
-    Ticks(30);
+    Tick(30);
     ASSERT_TRUE(Shown(Find("Overlay/ObjectivePanel")));
     std::string why;
     for (const char* path :
@@ -580,7 +500,7 @@ TEST_F(WindowFlightTest, FlightOneFromBriefingToStarsPlayedWithKeysAndClicks) {
     EXPECT_TRUE(cameraFault.empty()) << cameraFault;
 
     // The completion panel, once its stars are in.
-    Ticks(180);
+    Tick(180);
     {
         auto img = Picture("5-complete");
         StarsAnimation* stars = StarsAnimation::Instance.Get();
@@ -603,7 +523,7 @@ TEST_F(WindowFlightTest, FlightOneFromBriefingToStarsPlayedWithKeysAndClicks) {
 // The HUD scales with the window: at other sizes and shapes it covers about the same share of the
 // screen, stays on it, and its panels keep clear of each other.
 TEST_F(WindowFlightTest, TheHudScalesWithTheWindow) {
-    Ticks(30);
+    Tick(30);
     Request({{"cmd", "tap"}, {"x", 640}, {"y", 300}});
     Tick();
     // A taken order and a unit in the galley, so the pad, the strip and the queue show too.
@@ -617,7 +537,7 @@ TEST_F(WindowFlightTest, TheHudScalesWithTheWindow) {
     ASSERT_TRUE(RunUntil([&] { return caller->CurrentStateID == 2; }, 60));
     const int food = caller->foodToOrder.at(caller->MyCurrentOrderIndex).FoodId;
     Request({{"cmd", "click"}, {"path", "HUD/Galley/Items/Content/ItemSlot#" + std::to_string(food)}});
-    Ticks(5);
+    Tick(5);
     const std::vector<SceneObject*> hud = {Find("HUD"), Find("Levels/Level0/Brief")};
     double reference = 0;
     // Wide and tall, large and small, and the player's larger text sizes: the smallest canvases
@@ -684,12 +604,12 @@ TEST_F(WindowFlightLevel2Test, FlightPlayedByKeysAndClicksShowsWhatAPlayerNeeds)
     SceneObject* serve = Find("HUD/ServeButton");
     ASSERT_NE(serve, nullptr);
     ConstantClass::RateUsCount = 1;  // as after a first completion in this run: this one asks for a rating
-    Ticks(30);
+    Tick(30);
     fe->RenderFrame(false);  // what the click finds is what the last picture drew
     // The purser's talk before the flight, when it has one, skipped with its button.
     if (Shown(Find("Dialogue/Panel"))) {
         ClickThroughWindow(OnScreen(Find("Dialogue/Panel/Skip")));
-        Ticks(2);
+        Tick(2);
     }
     ASSERT_TRUE(Shown(Find("Overlay/ObjectivePanel"))) << "no briefing";
     // The briefing: in the middle, this flight's news, the clock running behind it.
@@ -701,7 +621,7 @@ TEST_F(WindowFlightLevel2Test, FlightPlayedByKeysAndClicksShowsWhatAPlayerNeeds)
         EXPECT_NE(news.find("Cookies"), std::string::npos) << "the briefing does not say what is new: " << news;
         Text* clock = Find("HUD/Clock/Time")->GetComponent<Text>();
         const std::string before = clock->text;
-        Ticks(60);
+        Tick(60);
         EXPECT_NE(clock->text, before) << "the flight clock does not tick behind the briefing";
     }
     Key("Space", true);
@@ -774,7 +694,7 @@ TEST_F(WindowFlightLevel2Test, FlightPlayedByKeysAndClicksShowsWhatAPlayerNeeds)
     ASSERT_TRUE(Shown(lm->LevelCompletePanel.Get())) << "the flight did not reach the completion panel";
     EXPECT_TRUE(servedShot);
     EXPECT_TRUE(cameraFault.empty()) << cameraFault;
-    Ticks(30);
+    Tick(30);
     {
         Picture("l2-4-complete");
         const std::string earned = Find("Overlay/PanelParent/LevelCompletePanel/Card/FlightCoins")->GetComponent<Text>()->text;
@@ -784,7 +704,7 @@ TEST_F(WindowFlightLevel2Test, FlightPlayedByKeysAndClicksShowsWhatAPlayerNeeds)
         EXPECT_FALSE(Find("Overlay/PanelParent/LevelCompletePanel/Card/CoinsWhy")->GetComponent<Text>()->text.empty());
         EXPECT_FALSE(Shown(lm->RateUsPanel.Get())) << "the rating prompt covers the result";
     }
-    Ticks(int(LevelManager::kResultBeforeRating * 60) + 10);
+    Tick(int(LevelManager::kResultBeforeRating * 60) + 10);
     ASSERT_TRUE(Shown(lm->RateUsPanel.Get())) << "no rating step after the second completion";
     {
         Picture("l2-5-rating");

@@ -35,18 +35,19 @@
 #include "progression/StarsAnimation.h"
 #include "state/ConstantClass.h"
 #include "state/SavedKeys.h"
-#include "support/VirtualDisplay.h"
+#include "support/GameWindowTest.h"
 
 namespace cab::testing {
 namespace {
 
 namespace fs = std::filesystem;
 
-class WindowMenuTest : public ::testing::Test {
+class WindowMenuTest : public GameWindowTest {
 protected:
     void SetUp() override {
-        std::string why;
-        if (!testing::VirtualDisplay::Ensure(&why)) GTEST_SKIP() << "no display of its own: " << why;
+        GameWindowTest::SetUp();
+        if (IsSkipped()) return;
+        shotPrefix = "menu-";
         SettingsStore::DeleteAll();
         SettingsStore::SetInt(SavedKeys::TD, 1);  // the tutorial counts as flown
         StartGame();
@@ -58,42 +59,16 @@ protected:
 
     // One run of the game in its window, from the Boot scene on whatever the data folder holds.
     void StartGame() {
-        ConstantClass::ResetToInitial();
-        Time::timeScale = 1;
-        Random::Seed(3);
-        Application::ClearQuitRequest();
-        SettingsStore::Reopen();  // what the data folder holds, as a new process reads it
-        app::HostOptions ho;
-        ho.manualClock = true;
-        host = std::make_unique<app::GameHost>(ho);
-        std::string error;
-        ASSERT_TRUE(host->LoadScene("Boot", &error)) << error;
-        frontend::FrontendOptions o;
-        o.window.hidden = true;
-        o.window.vsync = false;
-        o.audio = false;
-        o.renderScale = 1;
-        fe = std::make_unique<frontend::Frontend>(host->world(), o);
-        server = std::make_unique<app::AutomationServer>(*host);
+        GameWindowTest::StartGame("Boot", 3, [] { SettingsStore::Reopen(); });  // as a new process reads it
     }
-    void StopGame() {
+    void StopGame() override {
         pilot.reset();
-        server.reset();
-        fe.reset();
-        host.reset();
-        Input::Reset();
-        Application::ClearQuitRequest();
-        Time::timeScale = 1;
+        GameWindowTest::StopGame();
+    }
+    void BeforeHostTick() override {
+        if (pilot) pilot->BeforeTick();
     }
 
-    void Tick(int n = 1) {
-        for (int i = 0; i < n; ++i) {
-            fe->PumpEvents();
-            fe->BeforeTick();
-            if (pilot) pilot->BeforeTick();
-            host->Tick();
-        }
-    }
     // A key pressed and let go on the window, a tick each.
     void Press(SDL_Keycode key) {
         const Uint32 id = SDL_GetWindowID(fe->window().sdl());
@@ -114,25 +89,8 @@ protected:
         SceneObject* o = Find(path);
         ASSERT_NE(o, nullptr) << path;
         const Rect r = o->GetComponent<RectTransform>()->ScreenRect();
-        const Uint32 id = SDL_GetWindowID(fe->window().sdl());
-        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-            SDL_Event e{};
-            e.type = type;
-            e.button.windowID = id;
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            e.button.clicks = 1;
-            e.button.x = static_cast<int>(r.center().x);
-            e.button.y = Screen::height - static_cast<int>(r.center().y);
-            SDL_PushEvent(&e);
-            fe->PumpEvents();
-        }
+        ClickAt(static_cast<int>(r.center().x), Screen::height - static_cast<int>(r.center().y));
         Tick();
-    }
-    SceneObject* Find(const std::string& path) { return host->world().Find(path); }
-    bool Shown(const std::string& path) {
-        SceneObject* o = Find(path);
-        return o && o->activeInHierarchy();
     }
     std::string Focused() {
         EventSystem* keyboard = EventSystem::current.Get();
@@ -170,16 +128,7 @@ protected:
         return p;
     }
 
-    // The picture, with the gold focus ring just outside the focused control.
-    frontend::PixelImage Picture(const std::string& name) {
-        fe->RenderFrame(false);
-        frontend::PixelImage img = fe->Capture();
-        if (const char* dir = std::getenv("CABINORA_SHOT_DIR"); dir && *dir) {
-            std::string error;
-            frontend::WritePng(img, std::string(dir) + "/menu-" + name + ".png", error);
-        }
-        return img;
-    }
+    // The picture (Picture) has the gold focus ring just outside the focused control.
     void ExpectRingAround(const frontend::PixelImage& img, const std::string& path) {
         SceneObject* o = Find(path);
         ASSERT_NE(o, nullptr) << path;
@@ -194,9 +143,6 @@ protected:
         EXPECT_GT(gold, 0) << "no focus ring over " << path;
     }
 
-    std::unique_ptr<app::GameHost> host;
-    std::unique_ptr<frontend::Frontend> fe;
-    std::unique_ptr<app::AutomationServer> server;
     std::unique_ptr<app::Autopilot> pilot;  // serves the flight's orders while it is set
 };
 

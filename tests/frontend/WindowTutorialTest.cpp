@@ -28,6 +28,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "state/ConstantClass.h"
+#include "support/GameWindowTest.h"
 
 namespace cab::testing {
 namespace {
@@ -63,92 +64,24 @@ bool Light(int r, int g, int b) {
     return r > 200 && g > 190 && b > 160;
 }
 
-class WindowTutorialTest : public ::testing::Test {
+class WindowTutorialTest : public GameWindowTest {
 protected:
     void SetUp() override {
-        if (!frontend::Window::DisplayAvailable()) GTEST_SKIP() << "no display (run under xvfb-run)";
-        if (!fs::exists(app::DefaultContentDir() / "scenes" / "TutorialMode.json"))
-            GTEST_SKIP() << "the content has no TutorialMode scene";
-        SettingsStore::DeleteAll();
-        ConstantClass::ResetToInitial();
-        Time::timeScale = 1;
-        Random::Seed(7);
-        app::HostOptions ho;
-        ho.manualClock = true;
-        host = std::make_unique<app::GameHost>(ho);
-        std::string error;
-        ASSERT_TRUE(host->LoadScene("TutorialMode", &error)) << error;
-        frontend::FrontendOptions o;
-        o.window.hidden = true;
-        o.window.vsync = false;
-        o.audio = false;
-        o.renderScale = 1;
-        fe = std::make_unique<frontend::Frontend>(host->world(), o);
-        server = std::make_unique<app::AutomationServer>(*host);
+        GameWindowTest::SetUp();
+        if (IsSkipped()) return;
+        shotPrefix = "tutorial-";
+        StartGame("TutorialMode", 7, [] { SettingsStore::DeleteAll(); });
     }
     void TearDown() override {
-        server.reset();
-        fe.reset();
-        host.reset();
-        Input::Reset();
-        Time::timeScale = 1;
+        StopGame();
         SettingsStore::DeleteAll();
-    }
-    void Tick() {
-        fe->PumpEvents();
-        fe->BeforeTick();
-        host->Tick();
-    }
-    bool RunUntil(const std::function<bool()>& moment, int maxTicks = 60 * 60) {
-        for (int i = 0; i < maxTicks; ++i) {
-            Tick();
-            if (moment()) return true;
-        }
-        return false;
-    }
-    void Key(const char* key, bool down) {
-        Json r = server->HandleJson({{"cmd", "key"}, {"key", key}, {"down", down}});
-        EXPECT_TRUE(r.value("ok", false)) << r.dump();
-    }
-    void Mouse(Uint32 type, int x, int y) {
-        SDL_Event e{};
-        e.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.windowID = SDL_GetWindowID(fe->window().sdl());
-            e.motion.x = x;
-            e.motion.y = y;
-            e.motion.state = SDL_BUTTON_LMASK;
-        } else {
-            e.button.windowID = SDL_GetWindowID(fe->window().sdl());
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            e.button.clicks = 1;
-            e.button.x = x;
-            e.button.y = y;
-        }
-        SDL_PushEvent(&e);
     }
     void Click(SceneObject* o) {
         Box b = OnScreen(o);
-        Mouse(SDL_MOUSEBUTTONDOWN, (b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2);
-        Mouse(SDL_MOUSEBUTTONUP, (b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2);
+        ClickAt((b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2);
         Tick();
     }
-    frontend::PixelImage Picture(const std::string& name) {
-        fe->RenderFrame(false);
-        frontend::PixelImage img = fe->Capture();
-        if (const char* dir = std::getenv("CABINORA_SHOT_DIR"); dir && *dir) {
-            std::string error;
-            frontend::WritePng(img, std::string(dir) + "/tutorial-" + name + ".png", error);
-        }
-        return img;
-    }
-    SceneObject* Find(const std::string& path) { return host->world().Find(path); }
     TUTManager* Tutorial() { return TUTManager::instance.Get(); }
-
-    std::unique_ptr<app::GameHost> host;
-    std::unique_ptr<frontend::Frontend> fe;
-    std::unique_ptr<app::AutomationServer> server;
 };
 
 TEST_F(WindowTutorialTest, TheFirstStepsWithTheMouseTheArrowKeysAndADrag) {
