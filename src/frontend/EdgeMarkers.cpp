@@ -60,7 +60,31 @@ bool EdgeMarkerPlace(Vector3 local, float tanHalfFovY, float aspect, Vector2 vie
     return true;
 }
 
-void EdgeMarkers::Draw(const World& world, ImDrawList* dl, Vector2 view, float uiScale) {
+Vector2 EdgeMarkerClear(Vector2 at, float reach, Vector2 view, float bandTop, float bandBottom,
+                        const std::vector<GuiBox>& panels) {
+    const auto clear = [&](Vector2 p) {
+        const GuiBox box{p - Vector2(reach), p + Vector2(reach)};
+        return std::none_of(panels.begin(), panels.end(), [&](const GuiBox& b) { return box.Overlaps(b); });
+    };
+    if (clear(at)) return at;
+    // Along a side (when nearer a side than the top or bottom) within the band, else along the edge.
+    const bool side = std::min(at.x, view.x - at.x) <= std::min(at.y, view.y - at.y);
+    const float lo = side ? std::min(bandTop, bandBottom) : reach;
+    const float hi = side ? std::max(bandTop, bandBottom) : view.x - reach;
+    const float from = side ? at.y : at.x;
+    constexpr float kStep = 4;
+    for (float d = kStep; d <= hi - lo + kStep; d += kStep)
+        for (float s : {-1.0f, 1.0f}) {
+            const float v = from + s * d;
+            if (v < lo || v > hi) continue;
+            const Vector2 p = side ? Vector2(at.x, v) : Vector2(v, at.y);
+            if (clear(p)) return p;
+        }
+    return at;
+}
+
+void EdgeMarkers::Draw(const World& world, ImDrawList* dl, Vector2 view, float uiScale,
+                       const std::vector<GuiBox>& panels) {
     Camera* camera = Camera::main();
     if (!camera || view.x <= 0 || view.y <= 0) return;
     canvases_.clear();
@@ -84,6 +108,7 @@ void EdgeMarkers::Draw(const World& world, ImDrawList* dl, Vector2 view, float u
         if (!EdgeMarkerPlace(toCamera * (CanvasCentre(*c) - eye), tanHalf, aspect, view, radius + 6 * uiScale,
                              view.y * 0.17f, view.y * 0.78f, at))
             continue;
+        at = EdgeMarkerClear(at, radius + 6 * uiScale, view, view.y * 0.17f, view.y * 0.78f, panels);
         const bool covered = std::any_of(markers.begin(), markers.end(), [&](const Marker& m) {
             return glm::length(m.at - at) < radius * 1.2f;
         });

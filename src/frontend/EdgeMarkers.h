@@ -5,6 +5,7 @@
 // to turn. Drawn before the HUD, which stays on top.
 #include <vector>
 
+#include "frontend/BubbleLayout.h"
 #include "platform/core/MathTypes.h"
 #include "platform/engine/World.h"
 
@@ -25,12 +26,18 @@ class GpuCache;
 bool EdgeMarkerPlace(Vector3 local, float tanHalfFovY, float aspect, Vector2 view, float inset, float bandTop,
                      float bandBottom, Vector2& out);
 
+// A marker at `at` reaching `reach` from it, moved along its edge (up or down a side, along the
+// top or bottom) to the nearest place where it keeps off every panel of the HUD, inside the band
+// [bandTop, bandBottom] on a side; `at` itself when it is clear already or no place along the edge is.
+Vector2 EdgeMarkerClear(Vector2 at, float reach, Vector2 view, float bandTop, float bandBottom,
+                        const std::vector<GuiBox>& panels);
+
 class EdgeMarkers {
 public:
     explicit EdgeMarkers(GpuCache& cache) : cache_(cache) {}
 
-    // `view`: the window's size in GUI points.
-    void Draw(const World& world, ImDrawList* dl, Vector2 view, float uiScale);
+    // `view`: the window's size in GUI points; `panels`: the HUD's panels the markers keep off.
+    void Draw(const World& world, ImDrawList* dl, Vector2 view, float uiScale, const std::vector<GuiBox>& panels);
 
 private:
     struct Marker {

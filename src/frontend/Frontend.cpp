@@ -434,7 +434,7 @@ struct Frontend::Impl {
         ImDrawList* hud = ImGui::GetBackgroundDrawList();
         const GuiSpace space = Space();
         const float scale = UiScale();
-        markers.Draw(world, hud, ViewSize(), scale);
+        markers.Draw(world, hud, ViewSize(), scale, ui->LastPanels());  // the HUD as the last frame drew it
         UiPointerState pointerState = pointer.State();
         if (EventSystem* keyboard = EventSystem::current.Get())
             pointerState.focused = keyboard->currentSelected;

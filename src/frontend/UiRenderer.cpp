@@ -148,11 +148,12 @@ std::vector<BubblePlace> UiRenderer::PlaceBubbles(const std::vector<std::pair<fl
                                                   EventCamera&& eventCamera) {
     std::vector<BubblePlace> places(farFirst.size());
     lastBubbles_.clear();
+    lastPanels_.clear();
     if (farFirst.empty()) return places;
     const ImVec2 display = ImGui::GetIO().DisplaySize;
     constexpr float kMargin = 6;
     const GuiBox safe{{kMargin, kMargin}, {display.x - kMargin, display.y - kMargin}};
-    std::vector<GuiBox> panels;
+    std::vector<GuiBox>& panels = lastPanels_;
     for (Canvas* c : overlays) CollectPanels(c->gameObject(), 0, space, display.x * display.y, panels);
     std::vector<GuiBox> boxes;
     std::vector<size_t> which;  // nearest first

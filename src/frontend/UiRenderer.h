@@ -88,6 +88,9 @@ public:
         float alpha;
     };
     const std::vector<DrawnBubble>& LastBubbles() const { return lastBubbles_; }
+    // The HUD's panels of the last picture that had world-space canvases (GUI points): what the
+    // bubbles, and the edge markers, keep off.
+    const std::vector<GuiBox>& LastPanels() const { return lastPanels_; }
 
     // No label's text is drawn smaller than this many screen pixels (a line's font size).
     static constexpr float kMinTextPixels = 12;
@@ -117,6 +120,7 @@ private:
     FontSource fonts_;
     std::unique_ptr<PlainFill> plain_;
     std::vector<DrawnBubble> lastBubbles_;
+    std::vector<GuiBox> lastPanels_;
     std::vector<DrawnText> lastTexts_;
     float smallestText_ = 0;
 };

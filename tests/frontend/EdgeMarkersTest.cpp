@@ -55,5 +55,39 @@ TEST(EdgeMarkerPlace, AMarkerStaysOnTheScreenInItsBandWhateverTheDirection) {
     }
 }
 
+// A marker keeps off the HUD's panels: moved along its edge to the nearest clear place, within the
+// band on a side; left where it is when it is clear, or when the edge has no clear place.
+TEST(EdgeMarkerClear, AMarkerMovesAlongItsEdgeOffTheHud) {
+    const float reach = 25, top = 120, bottom = 560;
+    const frontend::GuiBox showControls{{12, 575 - 40}, {144, 603 - 40}};  // at the left, low
+    const frontend::GuiBox serve{{1094, 480}, {1264, 560}};                 // at the right, low
+    const frontend::GuiBox galley{{260, 610}, {1020, 712}};                 // along the bottom
+    const frontend::GuiBox wholeSide{{0, 0}, {60, 720}};
+    struct Clearing {
+        const char* what;
+        Vector2 at;
+        std::vector<frontend::GuiBox> panels;
+        Vector2 expected;
+    } cases[] = {
+        {"clear already", {25, 300}, {showControls, serve}, {25, 300}},
+        {"over the controls button: up, above it", {25, 540}, {showControls}, {25, 535 - reach - 4}},
+        {"over the serve button at the right: up", {1255, 530}, {serve}, {1255, 452}},
+        {"right behind, over the galley: along the bottom", {640, 650}, {galley}, {232, 650}},
+        {"a whole side covered: stays", {25, 300}, {wholeSide}, {25, 300}},
+    };
+    for (const auto& c : cases) {
+        const Vector2 at = frontend::EdgeMarkerClear(c.at, reach, kView, top, bottom, c.panels);
+        EXPECT_NEAR(at.x, c.expected.x, 4.01f) << c.what;
+        EXPECT_NEAR(at.y, c.expected.y, 4.01f) << c.what;
+        const frontend::GuiBox box{at - Vector2(reach), at + Vector2(reach)};
+        if (c.expected != c.at)
+            for (const auto& p : c.panels) EXPECT_FALSE(box.Overlaps(p)) << c.what;
+        if (std::min(at.x, kView.x - at.x) <= std::min(at.y, kView.y - at.y)) {
+            EXPECT_GE(at.y, top) << c.what;
+            EXPECT_LE(at.y, bottom) << c.what;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace cab::testing
