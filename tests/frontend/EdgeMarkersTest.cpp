@@ -80,8 +80,9 @@ TEST(EdgeMarkerClear, AMarkerMovesAlongItsEdgeOffTheHud) {
         EXPECT_NEAR(at.x, c.expected.x, 4.01f) << c.what;
         EXPECT_NEAR(at.y, c.expected.y, 4.01f) << c.what;
         const frontend::GuiBox box{at - Vector2(reach), at + Vector2(reach)};
-        if (c.expected != c.at)
+        if (c.expected != c.at) {
             for (const auto& p : c.panels) EXPECT_FALSE(box.Overlaps(p)) << c.what;
+        }
         if (std::min(at.x, kView.x - at.x) <= std::min(at.y, kView.y - at.y)) {
             EXPECT_GE(at.y, top) << c.what;
             EXPECT_LE(at.y, bottom) << c.what;
