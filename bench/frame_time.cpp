@@ -278,7 +278,7 @@ void BM_Hud(benchmark::State& state) {
     Parts* p = GetParts(*s);
     cab::frontend::GuiSpace space;
     space.screenHeight = 720;
-    long vertices = 0, commands = 0;
+    long vertices = 0, draws = 0, switches = 0;
     for (auto _ : state) {
         p->target.Bind(1280, 720);
         glClearColor(0, 0, 0, 1);
@@ -289,8 +289,14 @@ void BM_Hud(benchmark::State& state) {
         glFinish();
         const ImDrawData* d = ImGui::GetDrawData();
         vertices = d->TotalVtxCount;
-        commands = 0;
-        for (int i = 0; i < d->CmdListsCount; ++i) commands += d->CmdLists[i]->CmdBuffer.Size;
+        draws = switches = 0;
+        for (int i = 0; i < d->CmdListsCount; ++i)
+            for (const ImDrawCmd& c : d->CmdLists[i]->CmdBuffer) {
+                if (c.UserCallback)
+                    ++switches;
+                else if (c.ElemCount > 0)
+                    ++draws;
+            }
     }
     // How much of the screen the HUD's fragments cover (layers counted again), and the fragments
     // shaded for it (whole 4 x 4 blocks with llvmpipe).
@@ -311,7 +317,8 @@ void BM_Hud(benchmark::State& state) {
     state.counters["covered"] = static_cast<double>(samples) / (1280.0 * 720.0);
     if (stats) state.counters["shaded"] = static_cast<double>(shaded) / (1280.0 * 720.0);
     state.counters["vertices"] = static_cast<double>(vertices);
-    state.counters["draws"] = static_cast<double>(commands);
+    state.counters["draws"] = static_cast<double>(draws);
+    state.counters["switches"] = static_cast<double>(switches);  // program changes between draws
 }
 BENCHMARK(BM_Hud)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 

@@ -50,23 +50,43 @@ bool PlainFill::Make() {
     return true;
 }
 
+FillCallbacks PlainFill::Callbacks() {
+    return {&PlainFill::Use, this, &PlainFill::UseOpaque, this};
+}
+
 void PlainFill::Use(const ImDrawList*, const ImDrawCmd* cmd) {
-    auto* self = static_cast<PlainFill*>(cmd->UserCallbackData);
-    if (!self || self->failed_) return;
-    if (!self->program_ && !self->Make()) {
-        self->failed_ = true;
-        return;
+    if (auto* self = static_cast<PlainFill*>(cmd->UserCallbackData)) self->Bind(true);
+}
+
+void PlainFill::UseOpaque(const ImDrawList*, const ImDrawCmd* cmd) {
+    if (auto* self = static_cast<PlainFill*>(cmd->UserCallbackData)) self->Bind(false);
+}
+
+// Without the program (it failed to build) ImGui's state is left as it is: the fills are drawn
+// textured and blended as before.
+bool PlainFill::Bind(bool blend) {
+    if (failed_) return false;
+    if (!program_ && !Make()) {
+        failed_ = true;
+        return false;
     }
     // The same projection ImGui sets up (its space from DisplayPos, y down, GL's lower-left
     // clip origin).
     const ImDrawData* d = ImGui::GetDrawData();
-    if (!d) return;
+    if (!d) return false;
     const float l = d->DisplayPos.x, r = d->DisplayPos.x + d->DisplaySize.x;
     const float t = d->DisplayPos.y, b = d->DisplayPos.y + d->DisplaySize.y;
     const float m[16] = {2.0f / (r - l),    0, 0, 0, 0, 2.0f / (t - b), 0, 0, 0, 0, -1, 0, (r + l) / (l - r),
                          (t + b) / (b - t), 0, 1};
-    glUseProgram(self->program_->id());
-    glUniformMatrix4fv(self->projection_, 1, GL_FALSE, m);
+    glUseProgram(program_->id());
+    glUniformMatrix4fv(projection_, 1, GL_FALSE, m);
+    // Every fill after an opaque one is blended again; ImGui's own state (ResetRenderState)
+    // blends too.
+    if (blend)
+        glEnable(GL_BLEND);
+    else
+        glDisable(GL_BLEND);
+    return true;
 }
 
 }  // namespace cab::frontend

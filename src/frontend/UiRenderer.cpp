@@ -213,6 +213,10 @@ void UiRenderer::Draw(const World& world, ImDrawList* dl, const GuiSpace& space,
     std::stable_sort(overlays.begin(), overlays.end(),
                      [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
 
+    // Where the HUD's commands start (a fresh one, not the open one somebody else's last shape
+    // went into), to be put together into fewer draws once all are in.
+    dl->AddDrawCmd();
+    const int firstCmd = dl->CmdBuffer.Size - 1;
     Context ctx{world, dl, space, pointer, hits};
     ctx.plainFill = plain_.get();
     const ImVec2 displaySize = ImGui::GetIO().DisplaySize;
@@ -235,6 +239,7 @@ void UiRenderer::Draw(const World& world, ImDrawList* dl, const GuiSpace& space,
         DrawObject(ctx, c->gameObject(), fullMin, fullMax);
     }
     ctx.Plain(false);  // what others add to the list after the HUD is drawn the usual way
+    lastBatch_ = Rebatch(*dl, firstCmd, plain_->Callbacks());
 }
 
 void UiRenderer::DrawObject(Context& ctx, SceneObject& o, Vector2 clipMin, Vector2 clipMax) {
@@ -305,6 +310,7 @@ void UiRenderer::DrawObject(Context& ctx, SceneObject& o, Vector2 clipMin, Vecto
                     if (!tris.empty()) {
                         ctx.Plain(plain);
                         ctx.dl->PushTextureID(tex);
+                        StartShape(*ctx.dl);
                         ctx.dl->PrimReserve(static_cast<int>(tris.size()), static_cast<int>(tris.size()));
                         const ImU32 c = ToU32(col);
                         for (Vector2 t : tris) {
@@ -349,6 +355,7 @@ void UiRenderer::DrawObject(Context& ctx, SceneObject& o, Vector2 clipMin, Vecto
                         drawn.max = glm::max(drawn.max, topLeft + r.position + r.extent);
                         ImFont* f = fonts_(r.style.size, r.style.bold);
                         Vector2 p = topLeft + r.position + Vector2(0, r.style.size * 0.075f);
+                        StartShape(*ctx.dl);
                         ctx.dl->AddText(f, r.style.size, ImVec2(p.x, p.y), ToU32(r.style.color),
                                         r.text.data(), r.text.data() + r.text.size());
                         if (!r.style.link.empty()) {

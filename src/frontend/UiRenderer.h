@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "frontend/BubbleLayout.h"
+#include "frontend/DrawBatcher.h"
 #include "platform/core/MathTypes.h"
 #include "platform/core/Ref.h"
 #include "platform/engine/World.h"
@@ -105,6 +106,8 @@ public:
         float pixels;
     };
     const std::vector<DrawnText>& LastTexts() const { return lastTexts_; }
+    // How the last picture's commands were put together.
+    const BatchStats& LastBatch() const { return lastBatch_; }
 
 private:
     struct Context;
@@ -123,6 +126,7 @@ private:
     std::vector<GuiBox> lastPanels_;
     std::vector<DrawnText> lastTexts_;
     float smallestText_ = 0;
+    BatchStats lastBatch_;
 };
 
 }  // namespace cab::frontend

@@ -1,0 +1,35 @@
+#pragma once
+// Puts the HUD's draw commands together into fewer draws. Drawn one widget after another, the HUD
+// switches texture and program at almost every step (a panel's plain fill, its icon, its caption,
+// the next panel's fill ...): a command is moved back to join an earlier one drawn the same way
+// when nothing drawn between the two covers any of its pixels, so the picture stays exactly the
+// same. Plain fills whose every corner is fully opaque are drawn without blending (PlainFill's
+// opaque mode): a software renderer then writes their pixels without reading the ones below.
+#include <imgui.h>
+
+namespace cab::frontend {
+
+// The callbacks that switch a draw list to untextured fills, blended or opaque. The list's own
+// ImDrawCallback_ResetRenderState switches back to ImGui's program.
+struct FillCallbacks {
+    ImDrawCallback plain = nullptr;
+    void* plainData = nullptr;
+    ImDrawCallback opaque = nullptr;
+    void* opaqueData = nullptr;
+};
+
+struct BatchStats {
+    int drawsBefore = 0, drawsAfter = 0;  // commands that draw, callbacks not counted
+    int switchesAfter = 0;                // program switches (callbacks) left
+};
+
+// Makes the next shape added to `list` a command of its own (ImGui runs shapes drawn alike into
+// one), so that Rebatch can tell it from its neighbours: where it goes, and whether it is opaque.
+void StartShape(ImDrawList& list);
+
+// Regroups `list`'s commands from `firstCmd` on (the list must be drawing with ImGui's own program
+// there, as after ResetRenderState) and leaves it ready to take more. Callbacks other than the
+// fill switches stay where they are and nothing moves across them.
+BatchStats Rebatch(ImDrawList& list, int firstCmd, const FillCallbacks& fills);
+
+}  // namespace cab::frontend
