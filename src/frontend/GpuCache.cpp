@@ -9,9 +9,10 @@ namespace cab::frontend {
 
 namespace {
 
-// The triangle list with the solid triangles first; `opaque` gets their index count.
-std::vector<uint32_t> SolidFirst(const MeshData& data, size_t& opaque) {
-    std::vector<uint32_t> solid, clear;
+// The triangle list: the enclosed triangles (kept in front), then the solid ones, then the
+// see-through ones; `enclosed` and `opaque` get the index counts up to the ends of the first two.
+std::vector<uint32_t> SolidFirst(const MeshData& data, size_t& enclosed, size_t& opaque) {
+    std::vector<uint32_t> inner, solid, clear;
     solid.reserve(data.indices.size());
     const size_t n = data.vertices.size();
     for (size_t t = 0; t + 2 < data.indices.size(); t += 3) {
@@ -19,16 +20,19 @@ std::vector<uint32_t> SolidFirst(const MeshData& data, size_t& opaque) {
         if (tri[0] >= n || tri[1] >= n || tri[2] >= n) continue;
         bool seeThrough = false;
         for (int k = 0; k < 3; ++k) seeThrough |= data.vertices[tri[k]].color.a < 0.999f;
-        (seeThrough ? clear : solid).insert((seeThrough ? clear : solid).end(), tri, tri + 3);
+        std::vector<uint32_t>& to = t / 3 < data.enclosed ? inner : seeThrough ? clear : solid;
+        to.insert(to.end(), tri, tri + 3);
     }
-    opaque = solid.size();
-    solid.insert(solid.end(), clear.begin(), clear.end());
-    return solid;
+    enclosed = inner.size();
+    opaque = inner.size() + solid.size();
+    inner.insert(inner.end(), solid.begin(), solid.end());
+    inner.insert(inner.end(), clear.begin(), clear.end());
+    return inner;
 }
 
 std::unique_ptr<GpuMesh> Upload(const MeshData& data) {
-    size_t opaque = 0;
-    const std::vector<uint32_t> indices = SolidFirst(data, opaque);
+    size_t enclosed = 0, opaque = 0;
+    const std::vector<uint32_t> indices = SolidFirst(data, enclosed, opaque);
     if (indices.empty()) return nullptr;
     auto g = std::make_unique<GpuMesh>();
     glGenVertexArrays(1, &g->vao);
@@ -52,6 +56,7 @@ std::unique_ptr<GpuMesh> Upload(const MeshData& data) {
     attr(4, 1, offsetof(MeshVertex, emission));
     glBindVertexArray(0);
     g->indexCount = static_cast<GLsizei>(indices.size());
+    g->enclosedCount = static_cast<GLsizei>(enclosed);
     g->opaqueCount = static_cast<GLsizei>(opaque);
     g->boundsMin = data.boundsMin;
     g->boundsMax = data.boundsMax;

@@ -19,6 +19,9 @@ struct GpuMesh {
     // Triangles with a see-through corner come last, from index `opaqueCount` on: the solid part
     // is then drawn (and hides what is behind it) like any other, the rest blended afterwards.
     GLsizei opaqueCount = 0;
+    // The first `enclosedCount` indices are triangles inside the model's own opaque parts: drawn
+    // only when the whole mesh is see-through.
+    GLsizei enclosedCount = 0;
     Vector3 boundsMin{0}, boundsMax{0};
     // A generated model's coarse twin (same bounds), for where it covers few pixels; or nullptr.
     const GpuMesh* far = nullptr;

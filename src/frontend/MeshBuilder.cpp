@@ -131,16 +131,19 @@ void MeshBuilder::TaperedBox(const Vector3& c, const Vector3& s, const Vector2& 
     Vector3 b2 = c + Vector3(h.x, -h.y, h.z), b3 = c + Vector3(-h.x, -h.y, h.z);
     Vector3 t0 = c + Vector3(-tx, h.y, -tz), t1 = c + Vector3(tx, h.y, -tz);
     Vector3 t2 = c + Vector3(tx, h.y, tz), t3 = c + Vector3(-tx, h.y, tz);
+    const size_t begin = mesh_.indices.size();
     Quad(t3, t2, t1, t0);  // top
     Quad(b0, b1, b2, b3);  // bottom
     Quad(b3, b2, t2, t3);  // +z
     Quad(b1, b0, t0, t1);  // -z
     Quad(b2, b1, t1, t2);  // +x
     Quad(b0, b3, t3, t0);  // -x
+    AddSolid(begin);
 }
 
 void MeshBuilder::Cylinder(const Vector3& base, float r0, float r1, float height, int segments, bool caps) {
     segments = Sides(segments, 3);
+    const size_t begin = mesh_.indices.size();
     for (int i = 0; i < segments; ++i) {
         float a0 = 2 * kPi * i / segments, a1 = 2 * kPi * (i + 1) / segments;
         Vector3 d0(std::sin(a0), 0, std::cos(a0)), d1(std::sin(a1), 0, std::cos(a1));
@@ -168,6 +171,7 @@ void MeshBuilder::Cylinder(const Vector3& base, float r0, float r1, float height
             if (r0 > 0) Triangle(base, p1, p0);
         }
     }
+    if (caps) AddSolid(begin);
 }
 
 void MeshBuilder::Sphere(const Vector3& c, const Vector3& r, int rings, int segments) {
@@ -180,6 +184,7 @@ void MeshBuilder::Sphere(const Vector3& c, const Vector3& r, int rings, int segm
         nrm = N(glm::normalize(d / r));
         uv = {float(seg) / segments, 1.0f - float(ring) / rings};
     };
+    const size_t begin = mesh_.indices.size();
     for (int i = 0; i < rings; ++i) {
         for (int j = 0; j < segments; ++j) {
             Vector3 p[4], n[4];
@@ -200,6 +205,7 @@ void MeshBuilder::Sphere(const Vector3& c, const Vector3& r, int rings, int segm
             }
         }
     }
+    AddSolid(begin);
 }
 
 void MeshBuilder::Limb(const Vector3& from, const Vector3& to, float radius, int segments, bool caps) {
@@ -245,21 +251,81 @@ void MeshBuilder::SweepZ(const std::vector<Vector2>& profile, float z0, float z1
     }
 }
 
+void MeshBuilder::AddSolid(size_t begin) {
+    if (mesh_.indices.size() > begin) solids_.push_back({begin, mesh_.indices.size()});
+}
+
+std::vector<char> MeshBuilder::Enclosed() const {
+    const size_t triangles = mesh_.indices.size() / 3;
+    std::vector<char> enclosed(triangles, 0);
+    const auto& idx = mesh_.indices;
+    auto at = [&](size_t i) -> const MeshVertex& { return mesh_.vertices[idx[i]]; };
+    // Strictly inside, by more than this (metres): a face lying on another part's face stays.
+    constexpr float kMargin = 1e-4f;
+    struct Plane {
+        Vector3 n;
+        float d;
+    };
+    std::vector<Plane> planes;
+    for (const Solid& s : solids_) {
+        // A see-through part hides nothing.
+        bool opaque = true;
+        for (size_t i = s.begin; i < s.end; ++i) opaque &= at(i).color.a >= 0.999f;
+        if (!opaque) continue;
+        planes.clear();
+        Vector3 lo(1e30f), hi(-1e30f);
+        for (size_t i = s.begin; i + 2 < s.end; i += 3) {
+            const Vector3 a = at(i).position, b = at(i + 1).position, c = at(i + 2).position;
+            lo = glm::min(lo, glm::min(a, glm::min(b, c)));
+            hi = glm::max(hi, glm::max(a, glm::max(b, c)));
+            Vector3 n = glm::cross(b - a, c - a);
+            const float len = glm::length(n);
+            if (len < 1e-12f) continue;
+            n /= len;
+            planes.push_back({n, glm::dot(n, a)});
+        }
+        // Every face of a convex part faces out, so a point behind all of them is inside it; a
+        // part built mirrored (faces turned in) then has no inside at all, and hides nothing.
+        auto inside = [&](const Vector3& p) {
+            if (glm::any(glm::lessThan(p, lo)) || glm::any(glm::greaterThan(p, hi))) return false;
+            for (const Plane& q : planes)
+                if (glm::dot(q.n, p) - q.d > -kMargin) return false;
+            return true;
+        };
+        for (size_t t = 0; t < triangles; ++t) {
+            if (enclosed[t] || (3 * t >= s.begin && 3 * t < s.end)) continue;
+            // A triangle with its corners inside a convex part is inside it all through.
+            if (inside(at(3 * t).position) && inside(at(3 * t + 1).position) &&
+                inside(at(3 * t + 2).position))
+                enclosed[t] = 1;
+        }
+    }
+    return enclosed;
+}
+
 MeshData MeshBuilder::Finish() {
     // Shared corners are stored once: quads and smooth parts then cost a renderer fewer vertices.
     MeshData out;
     std::unordered_map<std::string, uint32_t> seen;
     seen.reserve(mesh_.vertices.size());
     std::string key(sizeof(MeshVertex), '\0');
-    for (uint32_t i : mesh_.indices) {
-        const MeshVertex& v = mesh_.vertices[i];
-        std::memcpy(key.data(), &v, sizeof v);
-        auto [it, added] = seen.emplace(key, static_cast<uint32_t>(out.vertices.size()));
-        if (added) out.vertices.push_back(v);
-        out.indices.push_back(it->second);
-    }
+    const std::vector<char> enclosed = Enclosed();
+    auto add = [&](size_t t) {
+        for (size_t k = 3 * t; k < 3 * t + 3; ++k) {
+            const MeshVertex& v = mesh_.vertices[mesh_.indices[k]];
+            std::memcpy(key.data(), &v, sizeof v);
+            auto [it, added] = seen.emplace(key, static_cast<uint32_t>(out.vertices.size()));
+            if (added) out.vertices.push_back(v);
+            out.indices.push_back(it->second);
+        }
+    };
+    for (int pass = 1; pass >= 0; --pass)
+        for (size_t t = 0; t < enclosed.size(); ++t)
+            if (enclosed[t] == pass) add(t);
+    out.enclosed = static_cast<size_t>(std::count(enclosed.begin(), enclosed.end(), 1));
     out.ComputeBounds();
     mesh_ = {};
+    solids_.clear();
     stack_.assign(1, Matrix4(1.0f));
     return out;
 }

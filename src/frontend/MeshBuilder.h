@@ -49,15 +49,26 @@ public:
     // (b - a) x +z, i.e. walking the profile with +y up on the page, the front is on your right.
     void SweepZ(const std::vector<Vector2>& profile, float z0, float z1);
 
+    // The mesh, with the triangles that lie inside one of its opaque closed parts (boxes,
+    // spheres, capped cylinders and limbs) first and counted as enclosed.
     MeshData Finish();
 
 private:
+    // A closed convex part: the range of indices it emitted.
+    struct Solid {
+        size_t begin, end;
+    };
+    void AddSolid(size_t begin);
+    // Per triangle of mesh_: whether it lies inside an opaque solid other than its own.
+    std::vector<char> Enclosed() const;
+
     void Emit(const Vector3& p, const Vector3& n, const Vector2& uv);
     Vector3 P(const Vector3& p) const;
     Vector3 N(const Vector3& n) const;
     int Sides(int n, int least) const;
 
     MeshData mesh_;
+    std::vector<Solid> solids_;
     std::vector<Matrix4> stack_;
     Vector4 color_{1, 1, 1, 1};
     float emission_ = 0.0f;

@@ -23,6 +23,9 @@ struct MeshVertex {
 struct MeshData {
     std::vector<MeshVertex> vertices;
     std::vector<uint32_t> indices;  // triangles; (b - a) x (c - a) points out of the front
+    // The first `enclosed` triangles lie inside the model's own opaque solids (a head's crown in
+    // its hair, a limb's end in the torso): never seen unless the whole model is drawn see-through.
+    size_t enclosed = 0;
 
     Vector3 boundsMin{0, 0, 0};
     Vector3 boundsMax{0, 0, 0};

@@ -208,9 +208,14 @@ SceneStats SceneRenderer::Render(const World& world, const Camera& camera, int w
                 float depth = (view * Vector4(bounds.centre, 1)).z;
                 if (mesh->far && depth > 0 && 2 * bounds.radius * pixelsPerMetre < kFarBelowPixels * depth)
                     mesh = mesh->far;
-                // A see-through material blends the whole mesh; otherwise only its see-through part.
-                const GLsizei split = r->material.color.a < 0.999f ? 0 : mesh->opaqueCount;
-                if (split > 0) opaque.push_back({mesh, model, r->material.color, tex, depth, 0, split});
+                // A see-through material blends the whole mesh, the triangles inside its parts
+                // included; otherwise only its see-through part is blended, and what its own
+                // opaque parts enclose is left out.
+                const bool clearMaterial = r->material.color.a < 0.999f;
+                const GLsizei from = clearMaterial ? 0 : mesh->enclosedCount;
+                const GLsizei split = clearMaterial ? 0 : mesh->opaqueCount;
+                if (split > from)
+                    opaque.push_back({mesh, model, r->material.color, tex, depth, from, split - from});
                 if (split < mesh->indexCount)
                     transparent.push_back(
                         {mesh, model, r->material.color, tex, depth, split, mesh->indexCount - split});
