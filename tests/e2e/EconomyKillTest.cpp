@@ -1,5 +1,6 @@
 // The item economy through the real program, killed (SIGKILL) right after each step and started
-// again on the same data folder: a purchase on the inventory screen, a craft, a galley item
+// again on the same data folder: coins earned in two flights, a purchase with them on the inventory
+// screen, a craft, a galley item
 // unlocked by video, the extra time and the three-star video. Every coin, item, star and unlock
 // is there exactly once afterwards, and the inventory file reads back. The local ad service
 // reports every reward twice.
@@ -113,26 +114,38 @@ protected:
 
 TEST_F(EconomyKill, EveryStepIsKeptExactlyOnceAcrossAKillRightAfterIt) {
     constexpr int kBlanket = 6, kHeadphones = 7, kMealBox = 13;
+    constexpr int kBlanketPrice = 200;
     int videos = 0;
 
-    // 1. The coins earned so far buy the Blanket on the inventory screen.
+    // 1. The first two flights, flown by the autopilot on this data folder, earn the coins and the
+    //    crew level that buy the Blanket on the inventory screen.
+    int earned = 0;
+    for (const char* level : {"0", "1"}) {
+        e2e::ProgramResult f =
+            e2e::RunCabinora({"sim-flight", "--level", level, "--seed", "11", "--data-dir", dataDir}, 120);
+        ASSERT_EQ(f.exitCode, 0) << f.err;
+        ASSERT_FALSE(f.out.empty());
+        const cab::Json result = cab::Json::parse(f.out.back(), nullptr, false);
+        ASSERT_TRUE(result.is_object()) << f.out.back();
+        EXPECT_TRUE(result.value("completed", false)) << "flight " << level << ": " << f.out.back();
+        earned += result.value("coins", 0);
+    }
+    const int coinsLeft = earned - kBlanketPrice;
+    ASSERT_GE(coinsLeft, 0) << "two flights pay for the Blanket";
     {
         auto game = Start("buy");
-        Do(*game, {{"cmd", "settings"}, {"key", "Coins"}, {"value", 530}});
-        Set(*game, "[MANAGER]EXP_MANAGER", "EXPManager", "CurrentLevel", 3);
-        Do(*game, {{"cmd", "load"}, {"scene", "SelectionScene"}});  // the screen is built for crew level 3
-        Do(*game, {{"cmd", "tick"}, {"n", 2}});
+        EXPECT_EQ(Setting(*game, "Coins"), earned) << "every coin the flights paid, once";
         Click(*game, "Menu/MainMenu/Inventory");
         Click(*game, "Menu/Inventory/Card/List/ItemSlot#" + std::to_string(kBlanket));
         Click(*game, "Menu/Inventory/Info/ItemInfo#" + std::to_string(kBlanket) + "/Card/Buy");
-        EXPECT_EQ(Setting(*game, "Coins"), 330);
+        EXPECT_EQ(Setting(*game, "Coins"), coinsLeft);
         game->Kill();
     }
     // 2. The Meal Box is crafted from the spare sandwich and cookies.
     std::map<int, int> beforeCraft;
     {
         auto game = Start("craft");
-        EXPECT_EQ(Setting(*game, "Coins"), 330);
+        EXPECT_EQ(Setting(*game, "Coins"), coinsLeft);
         EXPECT_EQ(Setting(*game, "Item6Purchased"), 1);
         EXPECT_TRUE(Usable(*game, kBlanket)) << "bought before the kill, usable after it";
         beforeCraft = FileCounts();
@@ -199,7 +212,8 @@ TEST_F(EconomyKill, EveryStepIsKeptExactlyOnceAcrossAKillRightAfterIt) {
     }
     auto last = Start("last");
     EXPECT_EQ(Setting(*last, "Level0Stars"), 3);
-    EXPECT_EQ(Setting(*last, "Coins"), 330) << "nothing was paid twice or lost";
+    // The flights of steps 3 to 5 end by the clock or a video, before any serve pays.
+    EXPECT_EQ(Setting(*last, "Coins"), coinsLeft) << "nothing was paid twice or lost";
     EXPECT_EQ(Setting(*last, "RewardedAdCount"), videos);
     for (int id : {kBlanket, kHeadphones, kMealBox}) EXPECT_TRUE(Usable(*last, id)) << id;
     EXPECT_EQ(FileCounts()[kMealBox], beforeCraft[kMealBox] + 1);

@@ -8,6 +8,9 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "app/GameHost.h"
 #include "galley/InventoryManager.h"
@@ -33,7 +36,8 @@ namespace fs = std::filesystem;
 using cab::app::GameHost;
 
 constexpr int kTicksPerSecond = 60;
-constexpr int kLockedItem = 6;  // needs crew level 2 and coins: locked in a new game
+constexpr int kLockedItem = 6;       // needs crew level 2 and coins: locked in a new game
+constexpr int kOtherLockedItem = 7;  // crew level 3
 
 class RewardedOffers : public ::testing::Test {
 protected:
@@ -107,6 +111,18 @@ protected:
         FlightTimeManager::Instance->timer.timer = 0.01f;
         Tick(2);
     }
+    // The level text of every rewarded video asked for, as the game-analytics journal has it.
+    std::vector<std::string> RewardedAdLevels() {
+        std::vector<std::string> levels;
+        std::ifstream in(dataDir / "analytics" / "gameanalytics.jsonl");
+        for (std::string line; std::getline(in, line);) {
+            const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+            if (j.is_discarded() || j.value("event", "") != "design" || j.value("name", "") != "RewardedAd") continue;
+            for (const auto& p : j.value("parameters", nlohmann::json::array()))
+                if (p.value("name", "") == "Level") levels.push_back(p.value("value", ""));
+        }
+        return levels;
+    }
     std::string OfferText() {
         return Object("Overlay/VideoPanel/Card/Offer")->GetComponent<cab::Text>()->text;
     }
@@ -117,11 +133,21 @@ protected:
 
 TEST_F(RewardedOffers, AVideoUnlocksALockedGalleyItemOnceAndItsSlotQueuesOneUnitPerTap) {
     cab::SceneObject* slot = GalleySlot(kLockedItem);
+    cab::SceneObject* other = GalleySlot(kOtherLockedItem);
     ASSERT_NE(slot, nullptr);
+    ASSERT_NE(other, nullptr);
     ASSERT_FALSE(Record(kLockedItem).isAvailable || Record(kLockedItem).isPurchased);
     cab::SceneObject* overlay = &slot->transform().GetChild(3)->gameObject();
     ASSERT_TRUE(overlay->activeSelf()) << "a locked slot shows its video-unlock overlay";
     EXPECT_FALSE(slot->GetComponent<cab::Button>()->IsInteractable());
+    // Shown and hidden again and again (the list scrolls, panels come and go): still one request
+    // per tap.
+    for (int i = 0; i < 3; ++i) {
+        overlay->SetActive(false);
+        overlay->SetActive(true);
+    }
+    EXPECT_EQ(overlay->GetComponent<cab::Button>()->onClick.RuntimeListenerCount(), 1u);
+    Tick(2 * kTicksPerSecond);  // game analytics is up, so the video's event carries its level
 
     cab::LogCapture log;
     ASSERT_TRUE(overlay->GetComponent<cab::Button>()->Click());
@@ -130,6 +156,7 @@ TEST_F(RewardedOffers, AVideoUnlocksALockedGalleyItemOnceAndItsSlotQueuesOneUnit
     EXPECT_EQ(shown->placement, "ItemsUnlock");
     EXPECT_EQ(Rewarded_Handler::Instance->ItemValue(), kLockedItem);
     WatchToTheEnd();
+    EXPECT_EQ(RewardedAdLevels(), (std::vector<std::string>{"1"})) << "the first flight is level \"1\"";
 
     EXPECT_EQ(log.Find(cab::LogLevel::Info, "Item Unlock Scnerio..").size(), 1u) << "two reports, one reward";
     EXPECT_TRUE(Record(kLockedItem).isAvailable);
@@ -138,6 +165,11 @@ TEST_F(RewardedOffers, AVideoUnlocksALockedGalleyItemOnceAndItsSlotQueuesOneUnit
     EXPECT_FALSE(slot->transform().GetChild(2)->gameObject().activeSelf());
     EXPECT_FALSE(overlay->activeSelf());
     EXPECT_EQ(cab::SettingsStore::GetInt(SavedKeys::RewardedAdCount, 0), 1);
+    // Only its own slot: another locked item keeps its lock and overlays.
+    EXPECT_FALSE(other->GetComponent<cab::Button>()->IsInteractable());
+    EXPECT_TRUE(other->transform().GetChild(2)->gameObject().activeSelf());
+    EXPECT_TRUE(other->transform().GetChild(3)->gameObject().activeSelf());
+    EXPECT_FALSE(Record(kOtherLockedItem).isAvailable || Record(kOtherLockedItem).isPurchased);
 
     const int before = QueuedUnits();
     ASSERT_TRUE(slot->GetComponent<cab::Button>()->Click());
