@@ -17,6 +17,8 @@ def persistent_objects(game_managers_only=False):
     carries its own copies of the game's managers too, so it also runs when it is the first scene
     (tests, `--scene GamePlay`); a copy that finds the first scene's manager removes itself."""
     managers = [
+        # The player's settings (volumes, text size, keys) at work from the scene's first tick.
+        obj("PlayerSettings", [comp("PlayerSettings")]),
         obj("AudioManager", [comp("AudioManager", sounds=[
             {"Name": s, "clip": "Sounds/" + s, "volume": 0.8 if s != "ButtonClick" else 0.6} for s in SOUNDS])]),
         # A new game's galley stock: the whole catalogue is added to it once (every item has its

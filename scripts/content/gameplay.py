@@ -3,10 +3,12 @@ the ten levels' passengers, plus the passenger prefab each seat instances."""
 from scene import (CLEAR, CREAM, DIM, GOLD, GREEN, INK, MUTED, NAVY, NAVY_SOLID, ORANGE, RED, SLATE, TEAL, WHITE,
                    button, call, comp, compact, fill_image, image, label, obj, ref, stretch, text, ui)
 import boot
+import settings
 import dialogue
 import levels as lv
 
 FLOW = "Managers/Flow"
+SETTINGS_PANEL = "Overlay/PanelParent/Settings"
 ORDERS = "Managers/Orders"
 REWARDS = "Managers/Galley"  # the rewarded-video offers (Rewarded_Handler)
 SERVE_BUTTON = "HUD/ServeButton"
@@ -62,18 +64,27 @@ def passenger_prefab():
     status = ui("Status", size=(200, 160), pos=(0, 0), pivot=(0.5, 0), active=False, components=[
         comp("Canvas", renderMode="WorldSpace"), comp("DistanceScale", nearDistance=2.6, maxScale=2.2, closeDistance=1.3, minScale=0.4)], children=[
         ui("StateIcon", (0.5, 0), pos=(0, 0), size=(64, 64), pivot=(0.5, 0), components=[
-            image(WHITE, "Sprites/States/Idle", raycast=False)]),
+            image(WHITE, "Sprites/States/Idle", raycast=False), comp("PopBounce")]),
         ui("OldClock", (0.5, 0), pos=(0, 68), size=(104, 30), pivot=(0.5, 0), components=[
             image([0.07, 0.10, 0.18, 0.92], "Sprites/UI/ClockPill", raycast=False)], children=[
-            stretch("Time", 0, [text("", 19, CREAM, "MiddleCenter", True)])]),
+            stretch("Time", 0, [text("", 19, CREAM, "MiddleCenter", True)]),
+            # With colour-free cues: what the clock counts, and a mark for its last seconds.
+            ui("Cue", (0.5, 1), pos=(0, 2), size=(104, 18), pivot=(0.5, 0), components=[
+                cue_text(14, CREAM),
+                comp("ColourFreeCue", clock=ref("./Passenger/Status/OldClock/Time", "Text"), caption="Calling",
+                     urgentSeconds=10)])]),
         ui("Bubble", (0.5, 0), pos=(0, 58), size=(200, 84), pivot=(0.5, 0), active=False, components=[
-            image(WHITE, "Sprites/UI/Bubble", raycast=False)], children=[
+            image(WHITE, "Sprites/UI/Bubble", raycast=False), comp("PopBounce")], children=[
             ui("Dialogue", (0, 1), (1, 1), pos=(29, -8), size=(-78, 36), pivot=(0.5, 1), components=[
                 text("", 14, INK, "UpperLeft")]),
             ui("ItemIcon", (0, 0), pos=(10, 18), size=(44, 44), pivot=(0, 0), components=[
                 image(WHITE, raycast=False)]),
             ui("Clock", (1, 0), pos=(-12, 17), size=(96, 20), pivot=(1, 0), components=[
                 text("", 16, RED, "MiddleRight", True)]),
+            ui("ClockCue", (0, 0), pos=(58, 17), size=(52, 20), pivot=(0, 0), components=[
+                cue_text(13, INK, "MiddleLeft"),
+                comp("ColourFreeCue", clock=ref("./Passenger/Status/Bubble/Clock", "Text"), caption="Order",
+                     urgentSeconds=10)]),
         ]),
     ])
     status["transform"] = {"localPosition": [0, 1.5, 0], "localScale": [0.0024, 0.0024, 0.0024]}
@@ -285,6 +296,8 @@ def camera_rig():
     distance = CAMERA_LOOK[2] + CAMERA_BEHIND
     start = (CAMERA_LOOK[0], CAMERA_LOOK[1] + CAMERA_HEIGHT, ATTENDANT_START[2] - CAMERA_BEHIND)
     return obj("CameraRig", [
+        # First on the rig: its tick takes the last picture's shake off before the camera moves.
+        comp("CameraShake", panicFill=ref("HUD/Meter/PanicBar/Fill", "Image")),
         comp("Camera", fieldOfView=60, nearClipPlane=0.05, farClipPlane=60, backgroundColor=[0.1, 0.12, 0.16, 1]),
         comp("SmoothFollow", target="CameraFocus", distance=distance, height=CAMERA_HEIGHT, heightDamping=4.0,
              rotationDamping=3.0),
@@ -418,14 +431,23 @@ def hud_canvas(sorting):
                 referenceResolution=[1280, 720], screenMatchMode="Expand", minScaleFactor=1)
 
 
+def cue_text(size, color=WHITE, align="MiddleCenter"):
+    """The Text of a colour-free cue: off until the player's setting turns it on (ColourFreeCue)."""
+    return comp("Text", enabled=False, text="", fontSize=size, color=color, alignment=align, raycastTarget=False,
+                fontStyle="Bold")
+
+
 def bar(name, caption, colour, y):
-    """A caption and a meter bar; the fill sits inside the bar's frame, 2 units in."""
+    """A caption and a meter bar; the fill sits inside the bar's frame, 2 units in. With colour-free
+    cues the bar says its fill in percent."""
+    fill = "HUD/Meter/%sBar/Fill" % name
     return [label(name + "Label", caption, (0, 1), pos=(10, y), size=(84, 16), size_pt=13, color=MUTED,
                   align="MiddleLeft"),
             # From 96 units in to 14 from the meter's right edge, however wide the meter is.
             ui(name + "Bar", (0, 1), (1, 1), pos=(96, y - 1), size=(-110, 14), pivot=(0, 1),
                components=[image(SLATE, raycast=False)],
-               children=[stretch("Fill", 2, [fill_image(colour, 0.0)])])]
+               children=[stretch("Fill", 2, [fill_image(colour, 0.0)]),
+                         stretch("Cue", 0, [cue_text(11), comp("ColourFreeCue", fill=ref(fill, "Image"))])])]
 
 
 def templates():
@@ -463,7 +485,11 @@ def templates():
            children=[
             stretch("Bar", 1, [fill_image(GREEN, 0.0),
                                comp("BarFiller", SelectedImageToFill=ref("HUD/Templates/QueueSlot/BarHolder/Bar", "Image"),
-                                    fillspeed=0.001, barRefillCount=0)])]),
+                                    fillspeed=0.001, barRefillCount=0)]),
+            # With colour-free cues: the bar's progress, and "Ready" once the bar is gone.
+            ui("Cue", (0, 0), (1, 1), pos=(0, 0), size=(0, 6), components=[
+                cue_text(9), comp("ColourFreeCue", fill=ref("HUD/Templates/QueueSlot/BarHolder/Bar", "Image"),
+                                  readyText="Ready")])]),
         button("Delete", "x", (1, 0.5), pos=(-4, 0), size=(20, 20), color=[0.55, 0.2, 0.22, 1], caption_size=13,
                pivot=(1, 0.5)),
     ])
@@ -656,13 +682,15 @@ def overlay():
                    on_click=[call("Managers/FlightClock", "Cancel", "FlightTimeManager"),
                              call("Overlay/VideoPanel", "SetActive", arg=False)]),
         ])])
-    pause = card("PausePanel", (440, 360), active=False, components=[nav(PANELS + "PausePanel/Resume")], children=[
+    pause = card("PausePanel", (440, 440), active=False, components=[nav(PANELS + "PausePanel/Resume")], children=[
         title("Paused", -24),
         button("Resume", "Resume", pos=(0, 40), size=(280, 60), on_click=[call(FLOW, "Resume", "LevelManager")]),
         button("Restart", "Restart flight", pos=(0, -32), size=(280, 56), color=SLATE,
                on_click=[call(FLOW, "Restart", "LevelManager")]),
         button("MainMenu", "Leave the cabin", pos=(0, -100), size=(280, 56), color=SLATE,
                on_click=[call(FLOW, "MainMenu", "LevelManager", "SelectionScene")]),
+        button("Settings", "Settings", pos=(0, -168), size=(280, 56), color=SLATE,
+               on_click=[call("Settings", "Open", "SettingsMenu")]),
     ])
     stars = ui("Stars", (0.5, 1), pos=(0, -80), size=(300, 90), pivot=(0.5, 1), children=[
         ui("Star%d" % (k + 1), pos=(-96 + 96 * k, 0), size=(84, 84), components=[image(WHITE, "Sprites/UI/StarEmpty")])
@@ -720,7 +748,8 @@ def overlay():
         button("Later", "Later", (0.5, 0), pos=(95, 30), size=(170, 56), color=SLATE, pivot=(0.5, 0),
                on_click=[call(FLOW, "RateUsClose", "LevelManager")]),
     ])
-    parent = stretch("PanelParent", 0, [image(DIM)], [pause, complete, fail, rate], active=False)
+    parent = stretch("PanelParent", 0, [image(DIM)], [pause, complete, fail, rate,
+                                                       settings.panel(SETTINGS_PANEL, "Settings")], active=False)
     return obj("Overlay", [comp("RectTransform"), canvas(10)], [objective, video, parent])
 
 
@@ -749,7 +778,9 @@ def gameplay_scene():
         camera_rig(),
         obj("Levels", children=level_objects),
         conversation_trigger(),
-        obj("Music", [comp("AudioSource", clip="Sounds/CabinHum", loop=True, playOnAwake=False, volume=0.3)]),
+        obj("Music", [comp("AudioSource", clip="Sounds/CabinHum", loop=True, playOnAwake=False, volume=0.3,
+                           channel="Music")]),
+        settings.menu_object(SETTINGS_PANEL),
         hud(),
         overlay(),
     ] + talks}

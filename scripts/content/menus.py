@@ -9,6 +9,7 @@ it (see open_panel)."""
 from scene import (CLEAR, CREAM, DIM, GOLD, GREEN, INK, MUTED, NAVY, NAVY_SOLID, ORANGE, SLATE, TEAL, WHITE,
                    button, call, comp, fill_image, image, label, obj, ref, stretch, text, ui)
 import crafting
+import settings
 import levels as lv
 from boot import persistent_objects
 
@@ -89,7 +90,7 @@ def menu_ambience():
     (which has its own) loads. The selection scene carries a copy for the way back from a flight,
     which removes itself while the first one still plays."""
     return obj("MenuAmbience", [
-        comp("AudioSource", clip="Sounds/CabinHum", loop=True, playOnAwake=True, volume=0.12),
+        comp("AudioSource", clip="Sounds/CabinHum", loop=True, playOnAwake=True, volume=0.12, channel="Music"),
         comp("DontDestroyScript", DestroyInScenes=["GamePlay", "TutorialMode"])])
 
 
@@ -175,6 +176,9 @@ def main_menu_panel():
         # Shown by the privacy manager outside the consent screen.
         entry("Privacy", "Privacy", -168, [open_with_click(MENU + "/Terms")], active=False),
         entry("Exit", "Leave", -232, [call(flow, "Exit_Btn", "MainMenu")]),
+        # In the corner, clear of the column of entries at every text size.
+        button("Settings", "Settings", (0, 1), pos=(12, -12), size=(150, 44), color=SLATE, caption_size=18,
+               on_click=[call("Settings", "Open", "SettingsMenu")]),
     ], cancel=[call(flow, "Exit_Btn", "MainMenu")], first=p + "/Play", active=True)
 
 
@@ -417,6 +421,7 @@ def selection_scene():
                                                                        backdrop=backdrop)),
         terms_panel(MENU + "/Terms", "Privacy", closable=True),
         exit_panel(),
+        settings.panel(MENU + "/Settings", "Settings"),
         loading_panel(),
         templates(),
         # Over everything, clear to the pointer: the scene opens from black.
@@ -425,7 +430,8 @@ def selection_scene():
     return {"name": "SelectionScene", "objects": [
         menu_ambience(),
         obj("EventSystem", [comp("EventSystem")]),
-        managers, shop, crafting.screen_object(), privacy, scene_manager, screen]}
+        managers, shop, crafting.screen_object(), privacy, scene_manager, settings.menu_object(MENU + "/Settings"),
+        screen]}
 
 
 BUILD = {"scenes": [

@@ -351,7 +351,8 @@ def tutorial_scene():
         gameplay.camera_rig(),
         passengers(),
         markers(),
-        obj("Music", [comp("AudioSource", clip="Sounds/CabinHum", loop=True, playOnAwake=True, volume=0.3)]),
+        obj("Music", [comp("AudioSource", clip="Sounds/CabinHum", loop=True, playOnAwake=True, volume=0.3,
+                           channel="Music")]),
         tutorial_hud(),
         tutorial_ui(),
     ] + cut_scene()[1:] + [

@@ -47,6 +47,17 @@ void AudioMixer::StopAll() {
     voices_.clear();
 }
 
+void AudioMixer::SetChannelGain(AudioChannel channel, float gain) {
+    std::lock_guard lock(mutex_);
+    channelGain_[channel] = std::isfinite(gain) ? std::clamp(gain, 0.0f, 1.0f) : 0.0f;
+}
+
+float AudioMixer::ChannelGain(AudioChannel channel) const {
+    std::lock_guard lock(mutex_);
+    auto it = channelGain_.find(channel);
+    return it == channelGain_.end() ? 1.0f : it->second;
+}
+
 int AudioMixer::ActiveVoices() const {
     std::lock_guard lock(mutex_);
     return static_cast<int>(voices_.size());
@@ -59,7 +70,9 @@ void AudioMixer::Mix(float* out, int frames) {
         const size_t n = v.pcm->frames();
         const float* s = v.pcm->samples.data();
         const double step = std::isfinite(v.params.pitch) ? std::abs(v.params.pitch) : 0.0;
-        const float gain = v.params.mute ? 0.0f : std::clamp(v.params.volume, 0.0f, 1.0f);
+        auto channel = channelGain_.find(v.params.channel);
+        const float channelGain = channel == channelGain_.end() ? 1.0f : channel->second;
+        const float gain = v.params.mute ? 0.0f : std::clamp(v.params.volume, 0.0f, 1.0f) * channelGain;
         for (int f = 0; f < frames; ++f) {
             if (v.position >= static_cast<double>(n)) {
                 if (!v.params.loop) break;

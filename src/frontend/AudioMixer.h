@@ -28,6 +28,9 @@ public:
     void Stop(Key source);
     void SetParams(Key source, const AudioParams& params);
     void StopAll();
+    // Scales every voice on the channel (0..1), the player's volume setting.
+    void SetChannelGain(AudioChannel channel, float gain);
+    float ChannelGain(AudioChannel channel) const;
 
     // Writes `frames` stereo frames (summed, clipped to -1..1) and advances every voice.
     void Mix(float* out, int frames);
@@ -44,6 +47,7 @@ private:
     };
     mutable std::mutex mutex_;
     std::vector<Voice> voices_;
+    std::map<AudioChannel, float> channelGain_;
 };
 
 }  // namespace cab::frontend

@@ -33,6 +33,8 @@
 #include "platform/core/Debug.h"
 #include "platform/engine/EventSystem.h"
 #include "platform/input/Input.h"
+#include "platform/input/KeyBindings.h"
+#include "platform/ui/NavigationGroup.h"
 #include "platform/render/Camera.h"
 
 namespace cab::frontend {
@@ -71,10 +73,54 @@ KeyCode MapKey(SDL_Keycode k) {
             return KeyCode::LeftArrow;
         case SDLK_RIGHT:
             return KeyCode::RightArrow;
+        case SDLK_LSHIFT:
+            return KeyCode::LeftShift;
+        case SDLK_RSHIFT:
+            return KeyCode::RightShift;
+        case SDLK_LCTRL:
+            return KeyCode::LeftControl;
+        case SDLK_RCTRL:
+            return KeyCode::RightControl;
+        case SDLK_LALT:
+            return KeyCode::LeftAlt;
+        case SDLK_RALT:
+            return KeyCode::RightAlt;
+        case SDLK_COMMA:
+            return KeyCode::Comma;
+        case SDLK_PERIOD:
+            return KeyCode::Period;
+        case SDLK_SLASH:
+            return KeyCode::Slash;
+        case SDLK_SEMICOLON:
+            return KeyCode::Semicolon;
+        case SDLK_QUOTE:
+            return KeyCode::Quote;
+        case SDLK_LEFTBRACKET:
+            return KeyCode::LeftBracket;
+        case SDLK_RIGHTBRACKET:
+            return KeyCode::RightBracket;
+        case SDLK_MINUS:
+            return KeyCode::Minus;
+        case SDLK_EQUALS:
+            return KeyCode::Equals;
+        case SDLK_BACKSLASH:
+            return KeyCode::Backslash;
+        case SDLK_BACKQUOTE:
+            return KeyCode::BackQuote;
         default:
-            return KeyCode::None;
+            break;
     }
+    if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
+    if (k >= SDLK_0 && k <= SDLK_9)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
+    if (k >= SDLK_KP_1 && k <= SDLK_KP_9)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::Keypad1) + (k - SDLK_KP_1));
+    if (k == SDLK_KP_0) return KeyCode::Keypad0;
+    return KeyCode::None;
 }
+
+// Every key the window feeds, to let go of them all at once.
+constexpr int kLastKey = static_cast<int>(KeyCode::BackQuote);
 
 int MouseButton(Uint8 b) {
     switch (b) {
@@ -126,7 +172,6 @@ struct Frontend::Impl {
     PauseControl pause;
     SdlGamepads gamepads;
     KeyAxes keys;
-    bool wasd[4] = {false, false, false, false};  // left right up down, from letters
     bool arrows[4] = {false, false, false, false};
     std::map<SDL_FingerID, int> fingers;
     // Which layer took each pointer's press, so its moves and release go there too.
@@ -180,18 +225,26 @@ struct Frontend::Impl {
 
     float UiScale() const { return std::max(ViewSize().y / 720.0f, 0.25f); }
 
-    // Arrow keys also count when automation pressed them (its `key` request feeds Input only), so
-    // a scripted player walks the way a player at the keyboard does.
+    // The walking keys are the player's (KeyBindings); the arrows walk too. Keys that automation
+    // pressed count (its `key` request feeds Input only), so a scripted player walks the way a
+    // player at the keyboard does.
     void UpdateKeys() {
-        keys.left = wasd[0] || arrows[0] || Input::GetKey(KeyCode::LeftArrow);
-        keys.right = wasd[1] || arrows[1] || Input::GetKey(KeyCode::RightArrow);
-        keys.up = wasd[2] || arrows[2] || Input::GetKey(KeyCode::UpArrow);
-        keys.down = wasd[3] || arrows[3] || Input::GetKey(KeyCode::DownArrow);
+        keys.left = arrows[0] || Input::GetKey(KeyCode::LeftArrow) || KeyBindings::Held(InputAction::MoveLeft);
+        keys.right = arrows[1] || Input::GetKey(KeyCode::RightArrow) || KeyBindings::Held(InputAction::MoveRight);
+        keys.up = arrows[2] || Input::GetKey(KeyCode::UpArrow) || KeyBindings::Held(InputAction::MoveUp);
+        keys.down = arrows[3] || Input::GetKey(KeyCode::DownArrow) || KeyBindings::Held(InputAction::MoveDown);
         controls.SetKeys(keys);
     }
 
+    // While the newest open panel holds the keys (a settings panel over the pause), the pause key is
+    // that panel's.
+    bool PanelHoldsKeys() const {
+        EventSystem* events = EventSystem::current.Get();
+        NavigationGroup* top = events ? events->TopGroup() : nullptr;
+        return top && top->holdsKeys;
+    }
+
     void LetGo() {
-        for (bool& b : wasd) b = false;
         for (bool& b : arrows) b = false;
         UpdateKeys();
         controls.ReleaseAll();
@@ -200,9 +253,8 @@ struct Frontend::Impl {
         owners.clear();
         for (int b = 0; b < Input::kMouseButtons; ++b)
             if (Input::GetMouseButton(b)) Input::FeedPointer(b, false, Vector2(Input::mousePosition()));
-        for (KeyCode k : {KeyCode::Escape, KeyCode::Space, KeyCode::Return, KeyCode::Backspace, KeyCode::Tab,
-                          KeyCode::UpArrow, KeyCode::DownArrow, KeyCode::LeftArrow, KeyCode::RightArrow})
-            if (Input::GetKey(k)) Input::FeedKey(k, false);
+        for (int code = 1; code <= kLastKey; ++code)
+            if (Input::GetKey(static_cast<KeyCode>(code))) Input::FeedKey(static_cast<KeyCode>(code), false);
     }
 
     void PointerDown(int id, Vector2 gui) {
@@ -284,22 +336,16 @@ struct Frontend::Impl {
                     // A full-screen ad takes the keyboard as it takes the pointer: nothing behind it
                     // is pressed or moved.
                     if (down && ads.Active()) break;
-                    // Letters only walk (they reach no key of Input's), but they are the keyboard too.
+                    // Every key is the keyboard, letters included.
                     if (down) Input::SetActiveDevice(InputDevice::Keyboard);
-                    if (KeyCode code = MapKey(k); code != KeyCode::None) Input::FeedKey(code, down);
+                    const KeyCode code = MapKey(k);
+                    if (code != KeyCode::None) Input::FeedKey(code, down);
+                    // The player's pause key (Escape unless moved) pauses and resumes.
+                    if (down && code != KeyCode::None && code == KeyBindings::KeyOf(InputAction::Pause)) {
+                        if (!PanelHoldsKeys()) pause.Toggle(world);
+                        escapeHandled = true;
+                    }
                     switch (k) {
-                        case SDLK_a:
-                            wasd[0] = down;
-                            break;
-                        case SDLK_d:
-                            wasd[1] = down;
-                            break;
-                        case SDLK_w:
-                            wasd[2] = down;
-                            break;
-                        case SDLK_s:
-                            wasd[3] = down;
-                            break;
                         case SDLK_LEFT:
                             arrows[0] = down;
                             break;
@@ -311,12 +357,6 @@ struct Frontend::Impl {
                             break;
                         case SDLK_DOWN:
                             arrows[3] = down;
-                            break;
-                        case SDLK_ESCAPE:
-                            if (down) {
-                                pause.Toggle(world);
-                                escapeHandled = true;
-                            }
                             break;
                         case SDLK_F3:
                             if (down) statsVisible = !statsVisible;
@@ -487,9 +527,10 @@ bool Frontend::PumpEvents() {
 void Frontend::BeforeTick() {
     impl_->SyncScreen();
     impl_->UpdateKeys();
-    // An Escape that automation pressed pauses as the keyboard's does.
-    // The pad's Start is the pause key too.
-    if ((Input::GetKeyDown(KeyCode::Escape) && !impl_->escapeHandled) || Input::GetPadButtonDown(PadButton::Start))
+    // A pause key that automation pressed pauses as the keyboard's does; the pad's Start is the
+    // pause key too. Neither while a panel that holds the keys is open.
+    const bool pauseKey = KeyBindings::Down(InputAction::Pause) && !impl_->escapeHandled;
+    if ((pauseKey || Input::GetPadButtonDown(PadButton::Start)) && !impl_->PanelHoldsKeys())
         impl_->pause.Toggle(impl_->world);
     impl_->escapeHandled = false;
     impl_->controls.uiScale = impl_->UiScale();

@@ -4,12 +4,14 @@
 // (axes, keys, pointer and touch states, widget clicks, the pause) reaches game code between ticks.
 //
 // Input map:
-//   WASD / arrows          "Horizontal" / "Vertical" (also fed to Input as arrow keys)
+//   walking keys / arrows  "Horizontal" / "Vertical": the player's keys (KeyBindings, WASD unless
+//                          moved in the settings) and the arrows; every key is also fed to Input
 //   drag on the left half  floating joystick -> "Horizontal" / "Vertical"
 //   drag on the right half touch pad -> "Horizontal2" / "Vertical2"
 //   click / tap on widgets Button.Click, Toggle.Click, Text links, Slider and ScrollRect drags
 //   mouse wheel            scrolls the list under the pointer
-//   Escape, pad Start      the game's pause (LevelManager.Pause; again: Resume), see PauseControl
+//   pause key, pad Start   the game's pause (LevelManager.Pause; again: Resume), see PauseControl;
+//                          the key is Escape unless moved; nothing while a panel that holds the keys is open
 //   game controllers       their buttons and axes (SdlGamepads); the game binds them
 //   window loses focus     the game's pause, and every held control is let go
 //   F3                     frame statistics

@@ -21,6 +21,7 @@ public:
     void PlayOneShot(ObjectId source, const AudioClip& clip, const AudioParams& params) override;
     void Stop(ObjectId source) override;
     void SetParams(ObjectId source, const AudioParams& params) override;
+    void SetChannelGain(AudioChannel channel, float gain) override { mixer_.SetChannelGain(channel, gain); }
 
     AudioMixer& mixer() { return mixer_; }
     int deviceRate() const { return rate_; }

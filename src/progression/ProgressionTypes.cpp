@@ -4,7 +4,9 @@
 #include "progression/AirLineManager.h"
 #include "progression/Airline.h"
 #include "progression/CameraAnchor.h"
+#include "progression/CameraShake.h"
 #include "progression/ChangeTexture.h"
+#include "progression/ColourFreeCue.h"
 #include "progression/CheckStars.h"
 #include "progression/CheckStatus.h"
 #include "progression/Controller.h"
@@ -22,8 +24,11 @@
 #include "progression/Loading.h"
 #include "progression/MainMenu.h"
 #include "progression/ObjectiveManager.h"
+#include "progression/PlayerSettings.h"
+#include "progression/PopBounce.h"
 #include "progression/SaveStatusNotice.h"
 #include "progression/SavedValueMark.h"
+#include "progression/SettingsMenu.h"
 #include "progression/SmoothFollow.h"
 #include "progression/StarsAnimation.h"
 #include "progression/TestScript.h"
@@ -55,4 +60,9 @@ void RegisterProgressionTypes() {
     cab::Register<TestScript>();
     cab::Register<SavedValueMark>();
     cab::Register<SaveStatusNotice>();
+    cab::Register<PlayerSettings>();
+    cab::Register<SettingsMenu>();
+    cab::Register<ColourFreeCue>();
+    cab::Register<PopBounce>();
+    cab::Register<CameraShake>();
 }

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <climits>
 
+#include "platform/input/Input.h"
 #include "platform/io/SettingsStore.h"
 
 std::string SavedKeys::LevelStars(int levelIndex) {
@@ -42,6 +43,13 @@ constexpr std::array kRanges{
     KeyRange{SavedKeys::XPManager_CurrentLevel, {0, kMaxPlayerLevel}},
     KeyRange{SavedKeys::XPManager_CurrentXP, {0, INT_MAX}},
     KeyRange{SavedKeys::XPManager_LevelUpXP, {1, INT_MAX}},
+    KeyRange{SavedKeys::SettingsMusicVolume, {0, 100}},
+    KeyRange{SavedKeys::SettingsSoundVolume, {0, 100}},
+    KeyRange{SavedKeys::SettingsMusicMute, {0, 1}},
+    KeyRange{SavedKeys::SettingsSoundMute, {0, 1}},
+    KeyRange{SavedKeys::SettingsTextSize, {0, 2}},
+    KeyRange{SavedKeys::SettingsColourFreeCues, {0, 1}},
+    KeyRange{SavedKeys::SettingsReducedMotion, {0, 1}},
 };
 
 // "<prefix><decimal index><suffix>", as the per-level and per-item keys are made.
@@ -61,6 +69,8 @@ std::optional<std::pair<int, int>> SavedKeys::RangeOf(std::string_view key) {
         if (k.key == key) return k.range;
     if (IsIndexed(key, "Level", "Stars")) return Range{0, 3};
     if (IsIndexed(key, "Item", "Purchased")) return Range{0, 1};
+    if (key.starts_with("SettingsKey"))
+        return Range{static_cast<int>(cab::KeyCode::Escape), static_cast<int>(cab::KeyCode::BackQuote)};
     return std::nullopt;
 }
 

@@ -5,14 +5,21 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Object.h"
+#include "platform/core/TypeDesc.h"
 
 namespace cab {
+
+// What a sound is, for the player's volume settings: music (the cabin's hum, level music) or the
+// rest. Each channel has a gain the back end applies on top of every voice's own volume.
+enum class AudioChannel { Sound, Music };
+CAB_ENUM(AudioChannel, Sound, Music)
 
 struct AudioParams {
     float volume = 1;  // 0..1
     float pitch = 1;
     bool loop = false;
     bool mute = false;
+    AudioChannel channel = AudioChannel::Sound;
 };
 
 class AudioBackend {
@@ -27,10 +34,20 @@ public:
     // New volume, pitch, loop or mute for what the source plays.
     virtual void SetParams(ObjectId source, const AudioParams& params) = 0;
 
-    // The installed back end (the silent one until another is installed).
+    // The gain of a whole channel (0..1, 0 when muted), for every voice on it now and later.
+    virtual void SetChannelGain(AudioChannel, float) {}
+
+    // The installed back end (the silent one until another is installed). A newly installed one is
+    // given the channels' gains at once.
     static AudioBackend& Current();
     // nullptr restores the silent one.
     static void Install(std::unique_ptr<AudioBackend> backend);
+
+    // The player's volume of a channel (0..1) and its mute, kept for the installed back end and
+    // any installed later.
+    static void SetChannel(AudioChannel channel, float volume, bool mute);
+    // The gain that results: 0 when muted, else the volume clamped to 0..1.
+    static float ChannelGain(AudioChannel channel);
 };
 
 class SilentAudioBackend final : public AudioBackend {

@@ -12,7 +12,7 @@ namespace cab {
 namespace {
 
 bool SameParams(const AudioParams& a, const AudioParams& b) {
-    return a.volume == b.volume && a.pitch == b.pitch && a.loop == b.loop && a.mute == b.mute;
+    return a.volume == b.volume && a.pitch == b.pitch && a.loop == b.loop && a.mute == b.mute && a.channel == b.channel;
 }
 
 // Seconds a clip sounds at `pitch`; infinite at pitch 0 (the clip stands still).
@@ -24,7 +24,7 @@ double Duration(float length, float pitch) {
 }  // namespace
 
 AudioParams AudioSource::Params() const {
-    return {std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f), pitch, loop, mute};
+    return {std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f), pitch, loop, mute, channel};
 }
 
 void AudioSource::Play() {

@@ -19,6 +19,7 @@ public:
     bool loop = false;
     bool mute = false;
     bool playOnAwake = true;
+    AudioChannel channel = AudioChannel::Sound;  // whose volume setting it follows
 
     void Play();
     void Stop();
@@ -39,6 +40,7 @@ public:
         t.Field("loop", &AudioSource::loop);
         t.Field("mute", &AudioSource::mute);
         t.Field("playOnAwake", &AudioSource::playOnAwake);
+        t.Field("channel", &AudioSource::channel);
         t.Property("isPlaying", &AudioSource::isPlaying);
         t.Method("Play", &AudioSource::Play);
         t.Method("Stop", &AudioSource::Stop);

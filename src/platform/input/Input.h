@@ -23,8 +23,23 @@ namespace cab {
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 CAB_ENUM(TouchPhase, Began, Moved, Stationary, Ended, Canceled)
 
-enum class KeyCode { None, Escape, Space, Return, Backspace, Tab, UpArrow, DownArrow, LeftArrow, RightArrow };
-CAB_ENUM(KeyCode, None, Escape, Space, Return, Backspace, Tab, UpArrow, DownArrow, LeftArrow, RightArrow)
+// The keys the game can tell apart; the letters, digits and the rest after the arrows can be bound to
+// the player's actions (KeyBindings.h).
+enum class KeyCode {
+    None, Escape, Space, Return, Backspace, Tab, UpArrow, DownArrow, LeftArrow, RightArrow, A, B, C,
+    D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z, Alpha0, Alpha1, Alpha2,
+    Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9, Keypad0, Keypad1, Keypad2, Keypad3,
+    Keypad4, Keypad5, Keypad6, Keypad7, Keypad8, Keypad9, LeftShift, RightShift, LeftControl,
+    RightControl, LeftAlt, RightAlt, Comma, Period, Slash, Semicolon, Quote, LeftBracket,
+    RightBracket, Minus, Equals, Backslash, BackQuote
+};
+CAB_ENUM(KeyCode,
+         None, Escape, Space, Return, Backspace, Tab, UpArrow, DownArrow, LeftArrow, RightArrow, A,
+         B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z, Alpha0, Alpha1,
+         Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9, Keypad0, Keypad1, Keypad2,
+         Keypad3, Keypad4, Keypad5, Keypad6, Keypad7, Keypad8, Keypad9, LeftShift, RightShift,
+         LeftControl, RightControl, LeftAlt, RightAlt, Comma, Period, Slash, Semicolon, Quote,
+         LeftBracket, RightBracket, Minus, Equals, Backslash, BackQuote)
 
 // A game controller's buttons and axes, by their place on the pad (the names of the common layout:
 // A is the bottom face button, Start the right middle one).

@@ -13,6 +13,9 @@ class NavigationGroup final : public Component {
 public:
     Ref<Selectable> firstSelected;  // focused when the panel takes the keyboard; none: its first control
     BoundEvent onCancel;            // Escape: back, close, or the exit question
+    // While this is the newest open panel the window's pause key does nothing of its own: the
+    // panel takes every key (a panel over the game's pause that asks for a key, say).
+    bool holdsKeys = false;
 
     void OnEnable() override { openedAt_ = ++openings_; }
     // Higher is newer; 0 while closed.
@@ -21,6 +24,7 @@ public:
     CAB_COMPONENT(NavigationGroup, Component) {
         t.Field("firstSelected", &NavigationGroup::firstSelected);
         t.Field("onCancel", &NavigationGroup::onCancel);
+        t.Field("holdsKeys", &NavigationGroup::holdsKeys);
     }
 
 private:
