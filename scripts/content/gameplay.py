@@ -682,14 +682,14 @@ def overlay():
                    on_click=[call("Managers/FlightClock", "Cancel", "FlightTimeManager"),
                              call("Overlay/VideoPanel", "SetActive", arg=False)]),
         ])])
-    pause = card("PausePanel", (440, 440), active=False, components=[nav(PANELS + "PausePanel/Resume")], children=[
+    pause = card("PausePanel", (440, 420), active=False, components=[nav(PANELS + "PausePanel/Resume")], children=[
         title("Paused", -24),
-        button("Resume", "Resume", pos=(0, 40), size=(280, 60), on_click=[call(FLOW, "Resume", "LevelManager")]),
-        button("Restart", "Restart flight", pos=(0, -32), size=(280, 56), color=SLATE,
+        button("Resume", "Resume", pos=(0, 70), size=(280, 60), on_click=[call(FLOW, "Resume", "LevelManager")]),
+        button("Restart", "Restart flight", pos=(0, -2), size=(280, 56), color=SLATE,
                on_click=[call(FLOW, "Restart", "LevelManager")]),
-        button("MainMenu", "Leave the cabin", pos=(0, -100), size=(280, 56), color=SLATE,
+        button("MainMenu", "Leave the cabin", pos=(0, -70), size=(280, 56), color=SLATE,
                on_click=[call(FLOW, "MainMenu", "LevelManager", "SelectionScene")]),
-        button("Settings", "Settings", pos=(0, -168), size=(280, 56), color=SLATE,
+        button("Settings", "Settings", pos=(0, -138), size=(280, 56), color=SLATE,
                on_click=[call("Settings", "Open", "SettingsMenu")]),
     ])
     stars = ui("Stars", (0.5, 1), pos=(0, -80), size=(300, 90), pivot=(0.5, 1), children=[

@@ -33,7 +33,8 @@ std::string ColourFreeCue::Says() const {
         if (!readyText.empty() && !image->isActiveAndEnabled()) return readyText;
         const float f = std::isfinite(image->fillAmount()) ? image->fillAmount() : 0.0f;
         const int percent = static_cast<int>(std::lround(std::fmin(std::fmax(f, 0.0f), 1.0f) * 100.0f));
-        return caption.empty() ? std::to_string(percent) + "%" : caption + " " + std::to_string(percent) + "%";
+        return caption.empty() ? std::to_string(percent) + "%"
+                               : caption + " " + std::to_string(percent) + "%";
     }
     if (cab::Text* c = clock.Get()) {
         const int left = SecondsShown(c->text);

@@ -48,7 +48,8 @@ void SettingsMenu::Refresh() {
     Write(ColourFreeValue, OnOff(GameSettings::ColourFreeCues()));
     Write(ReducedMotionValue, OnOff(GameSettings::ReducedMotion()));
     for (size_t i = 0; i < KeyValues.size() && i < KeyBindings::kAll.size(); ++i)
-        Write(KeyValues[i], static_cast<int>(i) == waiting_ ? "..." : Key(KeyBindings::KeyOf(KeyBindings::kAll[i])));
+        Write(KeyValues[i],
+              static_cast<int>(i) == waiting_ ? "..." : Key(KeyBindings::KeyOf(KeyBindings::kAll[i])));
 }
 
 void SettingsMenu::Say(const std::string& line) {
@@ -167,8 +168,8 @@ void SettingsMenu::TakeKey(KeyCode key) {
             Say(name + " is on " + Key(key) + " already.");
             break;
         case KeyBindings::Outcome::Swapped:
-            Say(name + " is on " + Key(key) + " now; " + GameSettings::ActionName(r.other) + " takes " + Key(old) +
-                ".");
+            Say(name + " is on " + Key(key) + " now; " + GameSettings::ActionName(r.other) + " takes " +
+                Key(old) + ".");
             break;
         case KeyBindings::Outcome::Refused:
             if (r.byOther)

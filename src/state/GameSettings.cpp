@@ -50,8 +50,9 @@ void ApplyKeys() {
             SettingsStore::GetInt(KeyOf(a), static_cast<int>(cab::KeyBindings::DefaultKeyOf(a))));
     }
     if (!cab::KeyBindings::SetAll(keys)) {
-        cab::Debug::LogWarning("The saved keys give one key to two actions or a menu key to walking; "
-                               "the keys are back to WASD and Escape");
+        cab::Debug::LogWarning(
+            "The saved keys give one key to two actions or a menu key to walking; "
+            "the keys are back to WASD and Escape");
         cab::KeyBindings::ResetToDefaults();
     }
 }
@@ -110,7 +111,8 @@ bool GameSettings::SetSoundMuted(bool muted) {
     return saved;
 }
 bool GameSettings::SetTextSize(int step) {
-    const bool saved = SettingsStore::SetInt(SavedKeys::SettingsTextSize, std::clamp(step, 0, kTextSizes - 1));
+    const bool saved =
+        SettingsStore::SetInt(SavedKeys::SettingsTextSize, std::clamp(step, 0, kTextSizes - 1));
     ApplyText();
     return saved;
 }
@@ -132,7 +134,9 @@ cab::KeyBindings::Result GameSettings::Rebind(cab::InputAction action, cab::KeyC
     if (r.outcome == cab::KeyBindings::Outcome::Bound || r.outcome == cab::KeyBindings::Outcome::Swapped) {
         std::array<std::string, cab::KeyBindings::kActions> names;
         for (size_t i = 0; i < names.size(); ++i) names[i] = KeyOf(cab::KeyBindings::kAll[i]);
-        auto value = [](size_t i) { return static_cast<int>(cab::KeyBindings::KeyOf(cab::KeyBindings::kAll[i])); };
+        auto value = [](size_t i) {
+            return static_cast<int>(cab::KeyBindings::KeyOf(cab::KeyBindings::kAll[i]));
+        };
         SettingsStore::SetInts({{names[0], value(0)},
                                 {names[1], value(1)},
                                 {names[2], value(2)},

@@ -4,6 +4,13 @@
 #include <cmath>
 
 #include "frontend/AudioMixer.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/engine/EngineTypes.h"
+#include "platform/engine/World.h"
+#include "platform/io/SettingsStore.h"
+#include "platform/scene/SceneObject.h"
+#include "state/GameSettings.h"
+#include "state/SavedKeys.h"
 
 namespace cab::frontend {
 namespace {
@@ -102,6 +109,76 @@ TEST(AudioMixer, NothingToPlayIsIgnored) {
     AudioParams bad = Params(std::nanf(""), std::nanf(""));
     m.Play(2, Constant(0.5f, 4), bad);
     for (float v : Mix(m, 4)) EXPECT_FALSE(std::isnan(v));
+}
+
+TEST(AudioMixer, AChannelGainScalesEveryVoiceOnItOnly) {
+    AudioMixer m;
+    AudioParams music = Params(0.5f);
+    music.channel = AudioChannel::Music;
+    m.Play(1, Constant(0.4f, 100), music);
+    m.Play(2, Constant(0.1f, 100), Params());
+    m.SetChannelGain(AudioChannel::Music, 0.5f);
+    EXPECT_NEAR(Mix(m, 1)[0], 0.4f * 0.5f * 0.5f + 0.1f, 1e-6f);
+    m.SetChannelGain(AudioChannel::Music, 0.0f);
+    EXPECT_NEAR(Mix(m, 1)[0], 0.1f, 1e-6f) << "a silent channel leaves the other alone";
+    m.SetChannelGain(AudioChannel::Sound, 0.0f);
+    EXPECT_FLOAT_EQ(Mix(m, 1)[0], 0.0f);
+    EXPECT_EQ(m.ActiveVoices(), 2) << "silenced voices go on playing";
+}
+
+// The sound device's back end as the window installs it, with any clip heard as a constant 0.5.
+class MixerBackend final : public AudioBackend {
+public:
+    explicit MixerBackend(AudioMixer* mixer) : mixer_(mixer) {}
+    void Play(ObjectId s, const AudioClip&, const AudioParams& p) override {
+        mixer_->Play(AudioMixer::KeyOf(s), Constant(0.5f, 48000), p);
+    }
+    void PlayOneShot(ObjectId s, const AudioClip&, const AudioParams& p) override {
+        mixer_->PlayOneShot(AudioMixer::KeyOf(s), Constant(0.5f, 48000), p);
+    }
+    void Stop(ObjectId s) override { mixer_->Stop(AudioMixer::KeyOf(s)); }
+    void SetParams(ObjectId s, const AudioParams& p) override { mixer_->SetParams(AudioMixer::KeyOf(s), p); }
+    void SetChannelGain(AudioChannel c, float gain) override { mixer_->SetChannelGain(c, gain); }
+
+private:
+    AudioMixer* mixer_;
+};
+
+// The settings panel's volumes and mutes reach what the device plays: the music source (the
+// cabin's hum) and a sound effect, each on its channel, set before and after the device opens.
+TEST(AudioMixer, ThePlayersVolumesAndMutesReachTheMixer) {
+    RegisterEngineTypes();
+    SavedKeys::CheckStoredRanges();
+    SettingsStore::DeleteAll();
+    GameSettings::SetMusicVolume(50);  // before the device: a new back end is given it
+    AudioMixer mixer;
+    AudioBackend::Install(std::make_unique<MixerBackend>(&mixer));
+    {
+        World world;
+        AudioSource* hum = world.CreateObject("Music")->AddComponent<AudioSource>();
+        hum->clip = AudioClip::Silent("hum", 1.0f);
+        hum->channel = AudioChannel::Music;
+        hum->volume = 0.3f;
+        hum->loop = true;
+        hum->Play();
+        world.Tick();
+        EXPECT_NEAR(Mix(mixer, 1)[0], 0.5f * 0.3f * 0.5f, 1e-6f);
+
+        AudioSource* click = world.CreateObject("Click")->AddComponent<AudioSource>();
+        click->playOnAwake = false;
+        click->PlayOneShot(AudioClip::Silent("click", 1.0f), 0.6f);
+        GameSettings::SetSoundVolume(20);
+        EXPECT_NEAR(Mix(mixer, 1)[0], 0.5f * 0.3f * 0.5f + 0.5f * 0.6f * 0.2f, 1e-6f);
+        GameSettings::SetMusicMuted(true);
+        EXPECT_NEAR(Mix(mixer, 1)[0], 0.5f * 0.6f * 0.2f, 1e-6f);
+        GameSettings::SetSoundMuted(true);
+        EXPECT_FLOAT_EQ(Mix(mixer, 1)[0], 0.0f);
+        GameSettings::SetMusicMuted(false);
+        EXPECT_NEAR(Mix(mixer, 1)[0], 0.5f * 0.3f * 0.5f, 1e-6f) << "unmuted at the volume it had";
+    }
+    AudioBackend::Install(nullptr);
+    SettingsStore::DeleteAll();
+    GameSettings::Apply();
 }
 
 }  // namespace

@@ -29,6 +29,8 @@
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/input/KeyBindings.h"
+#include "platform/io/SettingsStore.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Texture.h"
@@ -45,6 +47,7 @@
 #include "service/ItemToOrder.h"
 #include "service/PlayerOrderManagement.h"
 #include "state/ConstantClass.h"
+#include "state/GameSettings.h"
 #include "support/GameWindowTest.h"
 
 namespace cab::testing {
@@ -156,6 +159,13 @@ protected:
         StartGame("GamePlay", 7, [&] { ConstantClass::LevelNumber = LevelIndex(); });
     }
     void AfterTick() override { CheckCamera(); }
+    void StopGame() override {
+        GameWindowTest::StopGame();
+        // The player's settings a test changed go with it, also when it failed half-way.
+        for (const auto& [key, value] : SettingsStore::All())
+            if (key.starts_with("Settings")) SettingsStore::DeleteKey(key);
+        GameSettings::Apply();
+    }
 
     // The follow camera stays inside the cabin (in front of the galley, between the overhead bins,
     // under the ceiling) and keeps the attendant's head in view. The first fault is kept.
@@ -277,6 +287,43 @@ protected:
                                                                  << " \"" << labels[j]->label->GetComponent<Text>()->text
                                                                  << "\" overlap" << at;
         }
+    }
+
+    // The HUD's panels (the roots' shown children, the briefing's card, the queue's cards) are on
+    // the screen and clear of each other.
+    void ExpectHudPanelsApart(const std::vector<SceneObject*>& hud, const std::string& where) {
+        std::vector<std::pair<std::string, PixelRect>> panels;
+        for (SceneObject* root : hud)
+            for (Transform* t : root->transform().children()) {
+                SceneObject* o = &t->gameObject();
+                if (!Shown(o) || !o->GetComponent<RectTransform>() || o->name == "Card") continue;
+                PixelRect r = OnScreen(o);
+                if (r.Empty()) continue;
+                EXPECT_TRUE(r.Inside({0, 0, Screen::width, Screen::height})) << o->name << " leaves the screen at " << where;
+                panels.emplace_back(o->name, r);
+            }
+        if (SceneObject* card = Find("Levels/Level0/Brief/Card"))
+            panels.emplace_back("Brief", OnScreen(card));
+        // The cards of the queue stand above the galley, beside the other panels.
+        for (Transform* slot : Find("HUD/Galley/Queue")->transform().children())
+            panels.emplace_back("a queue card", OnScreen(&slot->gameObject()));
+        for (size_t i = 0; i < panels.size(); ++i)
+            for (size_t j = i + 1; j < panels.size(); ++j) {
+                const PixelRect &a = panels[i].second, &b = panels[j].second;
+                const bool apart = a.x1 <= b.x0 || b.x1 <= a.x0 || a.y1 <= b.y0 || b.y1 <= a.y0;
+                EXPECT_TRUE(apart) << panels[i].first << " and " << panels[j].first << " overlap at " << where;
+            }
+    }
+
+    // A key's press or release on the window, as the keyboard sends it.
+    void WindowKey(SDL_Keycode key, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.windowID = SDL_GetWindowID(fe->window().sdl());
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = key;
+        SDL_PushEvent(&e);
+        fe->PumpEvents();
     }
 
     std::string cameraFault;
@@ -566,30 +613,86 @@ TEST_F(WindowFlightTest, TheHudScalesWithTheWindow) {
         else
             EXPECT_LT(share, 0.6) << size.x << " x " << size.y;
         ExpectReadableLabels(size);
-        std::vector<std::pair<std::string, PixelRect>> panels;
-        for (SceneObject* root : hud)
-            for (Transform* t : root->transform().children()) {
-                SceneObject* o = &t->gameObject();
-                if (!Shown(o) || !o->GetComponent<RectTransform>() || o->name == "Card") continue;
-                PixelRect r = OnScreen(o);
-                if (r.Empty()) continue;
-                EXPECT_TRUE(r.Inside({0, 0, Screen::width, Screen::height}))
-                    << o->name << " leaves the " << size.x << " x " << size.y << " screen";
-                panels.emplace_back(o->name, r);
-            }
-        if (SceneObject* card = Find("Levels/Level0/Brief/Card"))
-            panels.emplace_back("Brief", OnScreen(card));
-        // The cards of the queue stand above the galley, beside the other panels.
-        for (Transform* slot : Find("HUD/Galley/Queue")->transform().children())
-            panels.emplace_back("a queue card", OnScreen(&slot->gameObject()));
-        for (size_t i = 0; i < panels.size(); ++i)
-            for (size_t j = i + 1; j < panels.size(); ++j) {
-                const PixelRect &a = panels[i].second, &b = panels[j].second;
-                const bool apart = a.x1 <= b.x0 || b.x1 <= a.x0 || a.y1 <= b.y0 || b.y1 <= a.y0;
-                EXPECT_TRUE(apart) << panels[i].first << " and " << panels[j].first << " overlap at "
-                                   << size.x << " x " << size.y;
-            }
+        ExpectHudPanelsApart(hud, std::to_string(size.x) + " x " + std::to_string(size.y));
     }
+}
+
+// The player's text size makes the whole HUD larger, its boxes with their text, at once: the panels
+// grow by the step's scale, stay on the screen and keep clear of each other.
+TEST_F(WindowFlightTest, TheTextSizeGrowsTheHudsBoxesWithoutOverlap) {
+    Tick(30);
+    Request({{"cmd", "tap"}, {"x", 640}, {"y", 300}});
+    Tick();
+    CustomerBehavior* caller = nullptr;
+    ASSERT_TRUE(RunUntil([&] {
+        for (CustomerBehavior* c : Passengers())
+            if (c->CurrentStateID == 1) caller = c;
+        return caller != nullptr;
+    }));
+    ASSERT_TRUE(WalkTo(0, RowZ(caller)));
+    ASSERT_TRUE(RunUntil([&] { return caller->CurrentStateID == 2; }, 60));
+    const int food = caller->foodToOrder.at(caller->MyCurrentOrderIndex).FoodId;
+    Request({{"cmd", "click"}, {"path", "HUD/Galley/Items/Content/ItemSlot#" + std::to_string(food)}});
+    Tick(5);
+    const std::vector<SceneObject*> hud = {Find("HUD"), Find("Levels/Level0/Brief")};
+    const std::vector<std::string> boxes = {"HUD/Galley", "HUD/Meter", "HUD/Clock", "HUD/TopLeft"};
+    std::map<std::string, int> normalHeight;
+    for (int step = 0; step < GameSettings::kTextSizes; ++step) {
+        GameSettings::SetTextSize(step);
+        Tick();
+        Picture("text-size-" + std::to_string(step));
+        for (const std::string& path : boxes) {
+            const PixelRect r = OnScreen(Find(path));
+            if (step == 0) normalHeight[path] = r.y1 - r.y0;
+            EXPECT_NEAR(r.y1 - r.y0, normalHeight[path] * GameSettings::TextScaleOf(step), 2.0)
+                << path << " at text size " << step;
+        }
+        ExpectHudPanelsApart(hud, "text size " + GameSettings::TextSizeName(step));
+        ExpectReadableLabels({Screen::width, Screen::height});
+    }
+}
+
+// The walking keys and the pause key the player chose work in the window at once; the old ones
+// no longer do; the pause key does not resume while the settings panel over the pause is open.
+TEST_F(WindowFlightTest, RemappedKeysWalkTheAttendantAndPause) {
+    Tick(30);
+    Request({{"cmd", "tap"}, {"x", 640}, {"y", 300}});
+    Tick();
+    SceneObject* attendant = Find("Attendant");
+    ASSERT_EQ(GameSettings::Rebind(InputAction::MoveUp, KeyCode::I).outcome, KeyBindings::Outcome::Bound);
+    ASSERT_EQ(GameSettings::Rebind(InputAction::Pause, KeyCode::P).outcome, KeyBindings::Outcome::Bound);
+    auto walked = [&](SDL_Keycode key) {
+        const float before = attendant->transform().position().z;
+        WindowKey(key, true);
+        Tick(40);
+        WindowKey(key, false);
+        Tick(10);
+        return attendant->transform().position().z - before;
+    };
+    EXPECT_NEAR(walked(SDLK_w), 0.0f, 0.01f) << "the old key still walks";
+    EXPECT_GT(walked(SDLK_i), 0.3f) << "the new key does not walk her forward";
+
+    WindowKey(SDLK_ESCAPE, true);
+    WindowKey(SDLK_ESCAPE, false);
+    Tick();
+    EXPECT_EQ(Time::timeScale, 1.0f) << "Escape still pauses";
+    WindowKey(SDLK_p, true);
+    WindowKey(SDLK_p, false);
+    Tick();
+    ASSERT_TRUE(Shown(Find("Overlay/PanelParent/PausePanel"))) << "the new pause key does not pause";
+    Request({{"cmd", "click"}, {"path", "Overlay/PanelParent/PausePanel/Settings"}});
+    Tick();
+    WindowKey(SDLK_p, true);
+    WindowKey(SDLK_p, false);
+    Tick(2);
+    EXPECT_EQ(Time::timeScale, 0.0f) << "the pause key resumed under the settings panel";
+    EXPECT_TRUE(Shown(Find("Overlay/PanelParent/Settings")));
+    Request({{"cmd", "click"}, {"path", "Overlay/PanelParent/Settings/Card/Back"}});
+    Tick();
+    WindowKey(SDLK_p, true);
+    WindowKey(SDLK_p, false);
+    Tick();
+    EXPECT_EQ(Time::timeScale, 1.0f) << "the pause key does not resume";
 }
 
 // A flight of level 2 (the third), played by keys and clicks: the briefing, a marked serve spot, a

@@ -109,34 +109,62 @@ std::string KeyBindings::KeyName(KeyCode key) {
     if (k >= static_cast<int>(KeyCode::Keypad0) && k <= static_cast<int>(KeyCode::Keypad9))
         return "Keypad " + std::string(1, static_cast<char>('0' + (k - static_cast<int>(KeyCode::Keypad0))));
     switch (key) {
-        case KeyCode::None: return "none";
-        case KeyCode::Escape: return "Escape";
-        case KeyCode::Space: return "Space";
-        case KeyCode::Return: return "Return";
-        case KeyCode::Backspace: return "Backspace";
-        case KeyCode::Tab: return "Tab";
-        case KeyCode::UpArrow: return "Up";
-        case KeyCode::DownArrow: return "Down";
-        case KeyCode::LeftArrow: return "Left";
-        case KeyCode::RightArrow: return "Right";
-        case KeyCode::LeftShift: return "Left Shift";
-        case KeyCode::RightShift: return "Right Shift";
-        case KeyCode::LeftControl: return "Left Ctrl";
-        case KeyCode::RightControl: return "Right Ctrl";
-        case KeyCode::LeftAlt: return "Left Alt";
-        case KeyCode::RightAlt: return "Right Alt";
-        case KeyCode::Comma: return ",";
-        case KeyCode::Period: return ".";
-        case KeyCode::Slash: return "/";
-        case KeyCode::Semicolon: return ";";
-        case KeyCode::Quote: return "'";
-        case KeyCode::LeftBracket: return "[";
-        case KeyCode::RightBracket: return "]";
-        case KeyCode::Minus: return "-";
-        case KeyCode::Equals: return "=";
-        case KeyCode::Backslash: return "\\";
-        case KeyCode::BackQuote: return "`";
-        default: return "key " + std::to_string(k);
+        case KeyCode::None:
+            return "none";
+        case KeyCode::Escape:
+            return "Escape";
+        case KeyCode::Space:
+            return "Space";
+        case KeyCode::Return:
+            return "Return";
+        case KeyCode::Backspace:
+            return "Backspace";
+        case KeyCode::Tab:
+            return "Tab";
+        case KeyCode::UpArrow:
+            return "Up";
+        case KeyCode::DownArrow:
+            return "Down";
+        case KeyCode::LeftArrow:
+            return "Left";
+        case KeyCode::RightArrow:
+            return "Right";
+        case KeyCode::LeftShift:
+            return "Left Shift";
+        case KeyCode::RightShift:
+            return "Right Shift";
+        case KeyCode::LeftControl:
+            return "Left Ctrl";
+        case KeyCode::RightControl:
+            return "Right Ctrl";
+        case KeyCode::LeftAlt:
+            return "Left Alt";
+        case KeyCode::RightAlt:
+            return "Right Alt";
+        case KeyCode::Comma:
+            return ",";
+        case KeyCode::Period:
+            return ".";
+        case KeyCode::Slash:
+            return "/";
+        case KeyCode::Semicolon:
+            return ";";
+        case KeyCode::Quote:
+            return "'";
+        case KeyCode::LeftBracket:
+            return "[";
+        case KeyCode::RightBracket:
+            return "]";
+        case KeyCode::Minus:
+            return "-";
+        case KeyCode::Equals:
+            return "=";
+        case KeyCode::Backslash:
+            return "\\";
+        case KeyCode::BackQuote:
+            return "`";
+        default:
+            return "key " + std::to_string(k);
     }
 }
 

@@ -21,15 +21,15 @@ CAB_ENUM(InputAction, MoveUp, MoveDown, MoveLeft, MoveRight, Pause)
 class KeyBindings {
 public:
     static constexpr int kActions = 5;
-    static constexpr std::array<InputAction, kActions> kAll = {
-        InputAction::MoveUp, InputAction::MoveDown, InputAction::MoveLeft, InputAction::MoveRight,
-        InputAction::Pause};
+    static constexpr std::array<InputAction, kActions> kAll = {InputAction::MoveUp, InputAction::MoveDown,
+                                                               InputAction::MoveLeft, InputAction::MoveRight,
+                                                               InputAction::Pause};
 
     enum class Outcome {
-        Bound,     // the action has the key now
-        Unchanged, // it had it already
-        Swapped,   // the other action that had the key took the action's old one
-        Refused,   // a key of the menus, or one the other action may not give up
+        Bound,      // the action has the key now
+        Unchanged,  // it had it already
+        Swapped,    // the other action that had the key took the action's old one
+        Refused,    // a key of the menus, or one the other action may not give up
     };
     struct Result {
         Outcome outcome = Outcome::Refused;
