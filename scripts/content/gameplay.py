@@ -409,7 +409,8 @@ def managers(customers):
         comp("Rewarded_Handler", Items="HUD/Galley/Items/Content", AllItems="ItemCatalogue",
              VideoPanel="Overlay/VideoPanel"),
     ])
-    return obj("Managers", children=[flow, orders, meter, clock, rewards, service_ui, galley])
+    timeline = obj("Timeline", [comp("FlightTimeline")])
+    return obj("Managers", children=[flow, orders, meter, clock, rewards, service_ui, galley, timeline])
 
 
 # ---- the HUD --------------------------------------------------------------------------------------
@@ -655,6 +656,50 @@ def nav(first):
     return comp("NavigationGroup", firstSelected=ref(first, "Button"))
 
 
+TIMELINE = PANELS + "TimelinePanel"
+
+
+def timeline_button():
+    """One tap from a result to the flight's timeline, which opens over it."""
+    return button("Timeline", "Timeline", (1, 1), pos=(-12, -12), size=(104, 32), color=SLATE, caption_size=15,
+                  on_click=[call(TIMELINE, "SetActive", arg=True)])
+
+
+def timeline_panel():
+    """The flight over time: the satisfaction meter, and each order from its call to its serve or expiry."""
+    def swatch(name, caption, colour, x):
+        return ui(name, (0, 0), pos=(x, 62), size=(130, 18), children=[
+            ui("Box", (0, 0.5), pos=(0, 0), size=(14, 14), components=[image(colour, raycast=False)]),
+            label("Caption", caption, (0, 0.5), pos=(20, 0), size=(110, 18), size_pt=13, color=MUTED,
+                  align="MiddleLeft")])
+    area = [0.03, 0.05, 0.09, 0.9]
+    # A little larger than the result card, which it covers while it is open.
+    return card("TimelinePanel", (680, 530), pos=(0, 10), active=False, components=[
+        comp("TimelineView", Meter=TIMELINE + "/Meter", Orders=TIMELINE + "/Orders",
+             EndTime=ref(TIMELINE + "/End", "Text"), Summary=ref(TIMELINE + "/Summary", "Text"),
+             meterColor=GREEN[:3] + [0.9], servedColor=GREEN, expiredColor=RED,
+             waitingColor=GOLD),
+        nav(TIMELINE + "/Back")], children=[
+        title("Your flight", -16, size=28),
+        label("Summary", "", (0.5, 1), pos=(0, -54), size=(600, 22), size_pt=15, color=CREAM, pivot=(0.5, 1)),
+        label("MeterCaption", "Satisfaction", (0, 1), pos=(40, -80), size=(300, 20), size_pt=14, color=MUTED,
+              align="MiddleLeft"),
+        ui("Meter", (0.5, 1), pos=(0, -102), size=(600, 84), pivot=(0.5, 1), components=[image(area, raycast=False)]),
+        label("OrdersCaption", "Orders, from the call to the serve or the expiry", (0, 1), pos=(40, -194), size=(400, 20),
+              size_pt=14, color=MUTED, align="MiddleLeft"),
+        ui("Orders", (0.5, 1), pos=(0, -216), size=(600, 178), pivot=(0.5, 1), components=[image(area, raycast=False)]),
+        label("Start", "0:00", (0, 1), pos=(40, -398), size=(60, 18), size_pt=13, color=MUTED, align="MiddleLeft"),
+        label("End", "", (1, 1), pos=(-40, -398), size=(60, 18), size_pt=13, color=MUTED, align="MiddleRight"),
+        swatch("Served", "served", GREEN, 40),
+        swatch("Expired", "expired", RED, 160),
+        swatch("Waiting", "still waiting", GOLD, 280),
+        label("Shade", "dim: not taken yet", (0, 0), pos=(420, 62), size=(220, 18), size_pt=13, color=MUTED,
+              align="MiddleLeft"),
+        button("Back", "Back", (0.5, 0), pos=(0, 12), size=(200, 42), color=SLATE, pivot=(0.5, 0), caption_size=18,
+               on_click=[call(TIMELINE, "SetActive", arg=False)]),
+    ])
+
+
 def overlay():
     # The briefing: short, in the middle, what this flight brings (the objectives write it), over a
     # dim that leaves the top strip clear, where the flight clock already runs. Any key, click or
@@ -710,6 +755,7 @@ def overlay():
                    caption_size=20, on_click=[call(FLOW, "Restart", "LevelManager")]),
             button("Menu", "Menu", (0.5, 0), pos=(80, 20), size=(150, 52), color=SLATE, pivot=(0.5, 0),
                    caption_size=20, on_click=[call(FLOW, "MainMenu", "LevelManager", "SelectionScene")]),
+            timeline_button(),
         ]),
         # Child 1: shown instead of an unlock when the next flight needs more stars.
         ui("MoreStarsNotice", (0.5, 0), pos=(0, 20), size=(560, 44), pivot=(0.5, 0), active=False,
@@ -734,6 +780,7 @@ def overlay():
                on_click=[call(FLOW, "Restart", "LevelManager")]),
         button("Menu", "Menu", (0.5, 0), pos=(0, 28), size=(280, 52), color=SLATE, pivot=(0.5, 0),
                on_click=[call(FLOW, "MainMenu", "LevelManager", "SelectionScene")]),
+        timeline_button(),
     ])
     rate = card("RateUsPanel", (460, 250), pos=(0, -10), active=False,
                 components=[comp("mMailMessenger"), nav(PANELS + "RateUsPanel/Yes")], children=[
@@ -749,7 +796,8 @@ def overlay():
                on_click=[call(FLOW, "RateUsClose", "LevelManager")]),
     ])
     parent = stretch("PanelParent", 0, [image(DIM)], [pause, complete, fail, rate,
-                                                       settings.panel(SETTINGS_PANEL, "Settings")], active=False)
+                                                       settings.panel(SETTINGS_PANEL, "Settings"), timeline_panel()],
+                     active=False)
     return obj("Overlay", [comp("RectTransform"), canvas(10)], [objective, video, parent])
 
 

@@ -1,3 +1,4 @@
+#include "progression/TimelineView.h"
 #include "progression/ProgressionTypes.h"
 
 #include "platform/core/ClassInfo.h"
@@ -65,4 +66,5 @@ void RegisterProgressionTypes() {
     cab::Register<ColourFreeCue>();
     cab::Register<PopBounce>();
     cab::Register<CameraShake>();
+    cab::Register<TimelineView>();
 }

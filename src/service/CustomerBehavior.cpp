@@ -142,6 +142,7 @@ void CustomerBehavior::OrderGeneratedFunc(int myid) {
             break;
     }
     ShowStatePicture(myid);
+    if (previousState != myid) StateChanged.Invoke(*this, myid);
 }
 
 // The clock runs on below 0 until the reset one second later, so this step comes back every frame of

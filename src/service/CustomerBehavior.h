@@ -31,6 +31,8 @@ public:
     int CustomerIndex = 0;
     // Raised with (owner id, food id) when an order expires; shared by all passengers.
     static inline cab::ListenerList<int, int> RemoveOrder;
+    // Raised with the passenger and its new state each time it enters another state.
+    static inline cab::ListenerList<CustomerBehavior&, int> StateChanged;
     OrderType _orderType = OrderType::Food;
     cab::Ref<CustomerOrderManager> _CustomerOrderManager;
     cab::Ref<cab::Canvas> MyCanvas;

@@ -8,6 +8,7 @@
 #include "service/CustomerOrderManager.h"
 #include "service/DeviceHint.h"
 #include "service/FlightTimeManager.h"
+#include "service/FlightTimeline.h"
 #include "service/FoodProduct.h"
 #include "service/FoodToOrder.h"
 #include "service/ItemId.h"
@@ -40,5 +41,7 @@ void RegisterServiceTypes() {
     cab::Register<FlightTimeManager>();
     cab::Register<AttendantMover>();
     cab::Register<PadControls>();
+    cab::Register<TimelineOrder>();
+    cab::Register<FlightTimeline>();
     cab::Register<DeviceHint>();
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "FlightWindowFixture.h"
 #include "app/GameHost.h"
 #include "frontend/Frontend.h"
 #include "frontend/VirtualGamepad.h"
@@ -29,61 +30,26 @@
 namespace cab::testing {
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr const char* kPadName = "Cabin Test Pad";
 
-class WindowGamepadTest : public ::testing::Test {
+class WindowGamepadTest : public FlightWindowFixture {
 protected:
     void SetUp() override {
-        std::string why;
-        if (!VirtualDisplay::Ensure(&why)) GTEST_SKIP() << "no display of its own: " << why;
-        if (!fs::exists(app::DefaultContentDir() / "scenes" / "GamePlay.json"))
-            GTEST_SKIP() << "the content has no GamePlay scene";
         // The pad counts while the hidden test window has no focus.
         SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-        ConstantClass::ResetToInitial();
-        Time::timeScale = 1;
-        Random::Seed(7);
-        app::HostOptions ho;
-        ho.manualClock = true;
-        host = std::make_unique<app::GameHost>(ho);
-        std::string error;
-        ASSERT_TRUE(host->LoadScene("GamePlay", &error)) << error;
-        frontend::FrontendOptions o;
-        o.window.hidden = true;
-        o.window.vsync = false;
-        o.audio = false;
-        o.renderScale = 1;
-        fe = std::make_unique<frontend::Frontend>(host->world(), o);
+        FlightWindowFixture::SetUp();
     }
     void TearDown() override {
         pad.reset();
-        fe.reset();
-        host.reset();
-        Input::Reset();
-        Time::timeScale = 1;
+        FlightWindowFixture::TearDown();
     }
 
-    void Tick(int n = 1) {
-        for (int i = 0; i < n; ++i) {
-            fe->PumpEvents();
-            fe->BeforeTick();
-            host->Tick();
-        }
-    }
     // A button pressed and let go, a tick each, as a thumb does.
     void Press(SDL_GameControllerButton b) {
         pad->Button(b, true);
         Tick();
         pad->Button(b, false);
         Tick();
-    }
-    SceneObject* Find(const std::string& path) { return host->world().Find(path); }
-    std::string TextOf(const std::string& path) {
-        SceneObject* o = Find(path);
-        Text* t = o ? o->GetComponent<Text>() : nullptr;
-        return t ? t->text : "(no text at " + path + ")";
     }
     Selectable* Focus() {
         EventSystem* es = EventSystem::current.Get();
@@ -93,13 +59,7 @@ protected:
         SceneObject* o = Find(path);
         return o ? o->GetComponent<cab::Button>() : nullptr;
     }
-    bool Shown(const std::string& path) {
-        SceneObject* o = Find(path);
-        return o && o->activeInHierarchy();
-    }
 
-    std::unique_ptr<app::GameHost> host;
-    std::unique_ptr<frontend::Frontend> fe;
     std::unique_ptr<frontend::VirtualGamepad> pad;
 };
 
