@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <BuildPaths.h>
+#include <chrono>
+#include <thread>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -93,6 +95,17 @@ std::optional<cab::Json> GuiButton(GameProcess& game, const std::string& text) {
     return std::nullopt;
 }
 
+// The log's warnings and errors, and what it says of the flight that was cut off.
+std::string Warnings(const fs::path& log) {
+    std::ifstream in(log);
+    std::string line, out;
+    while (std::getline(in, line))
+        if (line.find("[warning]") != std::string::npos || line.find("[error]") != std::string::npos ||
+            line.find("interrupted") != std::string::npos)
+            out += line + "\n";
+    return out;
+}
+
 bool Active(GameProcess& game, const std::string& path) {
     cab::Json r = game.Send({{"cmd", "tree"}, {"path", path}, {"depth", 0}});
     return r.value("ok", false) && r["value"].value("activeInHierarchy", false);
@@ -151,13 +164,16 @@ TEST_F(ResumeKill, AFlightKilledAtRandomTicksGoesOnInTheWindowAsTheUninterrupted
         const double x = r[0].get<double>() + r[2].get<double>() / 2;
         const double y = 720 - (r[1].get<double>() + r[3].get<double>() / 2);
         Ok(window, {{"cmd", "tap"}, {"x", x}, {"y", y}});
+        // The window answers every request waiting on its input before it draws the next frame
+        // (where the answer is acted on): the requests leave it room, as a player's clicks do.
         bool paused = false;
         for (int i = 0; i < 200 && !paused; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
             Ok(window, {{"cmd", "tick"}, {"n", 1}});
             paused = window.Send({{"cmd", "scene"}}).value("name", "") == "GamePlay" &&
                      Active(window, "Overlay/PanelParent/PausePanel");
         }
-        ASSERT_TRUE(paused) << "the flight did not come back, paused";
+        ASSERT_TRUE(paused) << "the flight did not come back, paused; its log:\n" << Warnings(data / "run.log");
         EXPECT_FALSE(GuiButton(window, "Resume your flight")) << "the offer stays after it was taken";
 
         // Picked up again and flown on for a while, then left as a player leaves.
