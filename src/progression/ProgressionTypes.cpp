@@ -1,4 +1,3 @@
-#include "progression/TimelineView.h"
 #include "progression/ProgressionTypes.h"
 
 #include "platform/core/ClassInfo.h"
@@ -33,6 +32,7 @@
 #include "progression/SmoothFollow.h"
 #include "progression/StarsAnimation.h"
 #include "progression/TestScript.h"
+#include "progression/TimelineView.h"
 
 void RegisterProgressionTypes() {
     cab::Register<LevelManager>();
