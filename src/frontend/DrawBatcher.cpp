@@ -69,9 +69,12 @@ void StartShape(ImDrawList& list) {
     if (list.CmdBuffer.Size > 0 && list.CmdBuffer.back().ElemCount > 0) list.AddDrawCmd();
 }
 
-BatchStats Rebatch(ImDrawList& list, int firstCmd, const FillCallbacks& fills) {
+BatchStats Rebatch(ImDrawList& list, unsigned firstIndex, const FillCallbacks& fills) {
     BatchStats stats;
-    if (firstCmd < 0 || firstCmd >= list.CmdBuffer.Size) return stats;
+    // The first command at or after the index: commands before it drew only what was there.
+    int firstCmd = list.CmdBuffer.Size;
+    while (firstCmd > 0 && list.CmdBuffer[firstCmd - 1].IdxOffset >= firstIndex) --firstCmd;
+    if (firstCmd >= list.CmdBuffer.Size) return stats;
     const unsigned idxBase = list.CmdBuffer[firstCmd].IdxOffset;
     const std::vector<ImDrawIdx> indices(list.IdxBuffer.Data + idxBase,
                                          list.IdxBuffer.Data + list.IdxBuffer.Size);

@@ -27,9 +27,11 @@ struct BatchStats {
 // one), so that Rebatch can tell it from its neighbours: where it goes, and whether it is opaque.
 void StartShape(ImDrawList& list);
 
-// Regroups `list`'s commands from `firstCmd` on (the list must be drawing with ImGui's own program
-// there, as after ResetRenderState) and leaves it ready to take more. Callbacks other than the
-// fill switches stay where they are and nothing moves across them.
-BatchStats Rebatch(ImDrawList& list, int firstCmd, const FillCallbacks& fills);
+// Regroups the commands `list` gained since its index buffer held `firstIndex` indices (it must
+// have been drawing with ImGui's own program then, as after ResetRenderState) and leaves it ready
+// to take more. Told by index rather than by command: ImGui folds an empty command into the one
+// before it, so a fill switch added first can land in a command that was there already.
+// Callbacks other than the fill switches stay where they are and nothing moves across them.
+BatchStats Rebatch(ImDrawList& list, unsigned firstIndex, const FillCallbacks& fills);
 
 }  // namespace cab::frontend

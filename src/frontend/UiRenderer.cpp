@@ -74,7 +74,7 @@ struct UiRenderer::Context {
     PlainFill* plainFill = nullptr;
     Vector2 offset{0, 0};  // world-space canvases: where the bubble layout moved this one (GUI points)
     float alpha = 1;       // and how opaque it is drawn
-    bool plain = false;  // the draw list is drawing untextured
+    bool plain = false;    // the draw list is drawing untextured
     void Plain(bool on) {
         if (on == plain || !plainFill) return;
         if (on)
@@ -137,7 +137,8 @@ void CollectPanels(const SceneObject& o, int depth, const GuiSpace& space, float
             if (size.x > 0 && size.y > 0 && size.x * size.y < 0.35f * screenArea) out.push_back(box);
         }
     }
-    for (const Transform* t : o.transform().children()) CollectPanels(t->gameObject(), depth + 1, space, screenArea, out);
+    for (const Transform* t : o.transform().children())
+        CollectPanels(t->gameObject(), depth + 1, space, screenArea, out);
 }
 
 }  // namespace
@@ -169,7 +170,8 @@ std::vector<BubblePlace> UiRenderer::PlaceBubbles(const std::vector<std::pair<fl
     lastBubbles_.clear();
     for (size_t i = 0; i < which.size(); ++i) {
         places[which[i]] = placed[i];
-        lastBubbles_.push_back({farFirst[which[i]].second, boxes[i].Moved(placed[i].offset), placed[i].alpha});
+        lastBubbles_.push_back(
+            {farFirst[which[i]].second, boxes[i].Moved(placed[i].offset), placed[i].alpha});
     }
     return places;
 }
@@ -213,10 +215,8 @@ void UiRenderer::Draw(const World& world, ImDrawList* dl, const GuiSpace& space,
     std::stable_sort(overlays.begin(), overlays.end(),
                      [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
 
-    // Where the HUD's commands start (a fresh one, not the open one somebody else's last shape
-    // went into), to be put together into fewer draws once all are in.
-    dl->AddDrawCmd();
-    const int firstCmd = dl->CmdBuffer.Size - 1;
+    // Where the HUD's shapes start, to be put together into fewer draws once all are in.
+    const auto firstIndex = static_cast<unsigned>(dl->IdxBuffer.Size);
     Context ctx{world, dl, space, pointer, hits};
     ctx.plainFill = plain_.get();
     const ImVec2 displaySize = ImGui::GetIO().DisplaySize;
@@ -239,7 +239,7 @@ void UiRenderer::Draw(const World& world, ImDrawList* dl, const GuiSpace& space,
         DrawObject(ctx, c->gameObject(), fullMin, fullMax);
     }
     ctx.Plain(false);  // what others add to the list after the HUD is drawn the usual way
-    lastBatch_ = Rebatch(*dl, firstCmd, plain_->Callbacks());
+    lastBatch_ = Rebatch(*dl, firstIndex, plain_->Callbacks());
 }
 
 void UiRenderer::DrawObject(Context& ctx, SceneObject& o, Vector2 clipMin, Vector2 clipMax) {

@@ -134,7 +134,7 @@ public:
 
 // What a HUD draws: panels (plain fills) each with an icon and a caption over it.
 TEST_F(DrawBatcherTest, PanelsWithIconsAndCaptionsTakeOneDrawPerWayOfDrawing) {
-    const int first = list_->CmdBuffer.Size - 1;
+    const auto first = static_cast<unsigned>(list_->IdxBuffer.Size);
     for (int k = 0; k < 4; ++k) {
         const float x = 10 + k * 100.0f;  // panels side by side, touching
         Plain(true);
@@ -205,7 +205,7 @@ TEST_F(DrawBatcherTest, NothingMovesUnderWhatItOverlapsOrAcrossAWall) {
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
-        const int first = list_->CmdBuffer.Size - 1;
+        const auto first = static_cast<unsigned>(list_->IdxBuffer.Size);
         c.draw(*this);
         const auto before = Replay();
         Rebatch(*list_, first, kFills);
@@ -219,7 +219,7 @@ TEST_F(DrawBatcherTest, NothingMovesUnderWhatItOverlapsOrAcrossAWall) {
 TEST_F(DrawBatcherTest, TheListTakesMoreShapesAfterwardsAndEndsInImGuisOwnState) {
     Quad(1, 0, 0, 10, 10);  // somebody else's, before the part put together
     list_->AddDrawCmd();
-    const int first = list_->CmdBuffer.Size - 1;
+    const auto first = static_cast<unsigned>(list_->IdxBuffer.Size);
     Plain(true);
     Quad(2, 10, 10, 50, 50);
     Plain(false);
@@ -238,6 +238,28 @@ TEST_F(DrawBatcherTest, TheListTakesMoreShapesAfterwardsAndEndsInImGuisOwnState)
     EXPECT_EQ(after[4].x0, 200);  // its own vertices, where the open command expects them
     EXPECT_EQ(after[5].mode, "wall");
     EXPECT_EQ(list_->IdxBuffer.Size, 5 * 6);
+}
+
+// ImGui folds an empty command into an empty one before it (here on a clip rectangle pushed), so
+// the first fill switch can land in a command that was in the list already.
+TEST_F(DrawBatcherTest, AFillSwitchInTheCommandBeforeStillCounts) {
+    Quad(1, 0, 0, 10, 10);
+    list_->AddDrawCmd();  // left open and empty by somebody else
+    const auto first = static_cast<unsigned>(list_->IdxBuffer.Size);
+    list_->AddDrawCmd();
+    list_->PushClipRect(ImVec2(0, 0), ImVec2(1280, 720));
+    Plain(true);
+    Quad(2, 20, 20, 60, 60, 1, 128);
+    Plain(false);
+    Quad(3, 30, 30, 40, 40);  // text over the fill
+    list_->PopClipRect();
+    const auto before = Replay();
+    Rebatch(*list_, first, kFills);
+    const auto after = Replay();
+    ExpectSamePicture(before, after);
+    ASSERT_EQ(after.size(), 3u);
+    EXPECT_EQ(after[2].id, 3);
+    EXPECT_EQ(after[2].mode, "gui");
 }
 
 }  // namespace
