@@ -517,7 +517,7 @@ def chip(name, icon, caption, x, compact_x):
 # the cabin and its passengers. On a narrow canvas the meter and its counters move under the coins
 # at the left, above a shorter order pad, the galley spans the width, and the serve and controls
 # buttons stack at the right above it.
-KEYBOARD_WALK = "Walk: WASD or arrow keys,\nor drag on the left of the screen"
+KEYBOARD_WALK = "Walk: {keys} or arrow keys,\nor drag on the left of the screen"
 # The pad's name comes first: the hint says which device it is about.
 PAD_WALK = "{pad}: sticks walk and look,\nLB/RB pick, X prepares, A serves"
 
@@ -589,7 +589,7 @@ def hud():
                     (1, 0), pos=(-16, 172), size=(170, 58), below=HUD_COMPACT)
     controls = compact(ui("Controls", (0, 0), pos=(12, 116), size=(300, 44), active=False,
                   components=[image(NAVY, raycast=False)], children=[
-        stretch("Hint", 6, [text(KEYBOARD_WALK, 13, CREAM, "MiddleLeft"),
+        stretch("Hint", 6, [text(KEYBOARD_WALK.replace("{keys}", "WASD"), 13, CREAM, "MiddleLeft"),
                             comp("DeviceHint", keyboard=KEYBOARD_WALK, gamepad=PAD_WALK)])]),
                        (1, 0), pos=(-12, 238), size=(220, 44), below=HUD_COMPACT)
     controls_button = compact(button("ControlsButton", "Show controls", (0, 0), pos=(12, 116), size=(132, 30),

@@ -1,16 +1,26 @@
 #include "service/DeviceHint.h"
 
 #include "platform/input/Input.h"
+#include "platform/input/KeyBindings.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Text.h"
 
-std::string DeviceHint::Wanted() const {
-    if (cab::Input::activeDevice() != cab::InputDevice::Gamepad) return keyboard;
-    std::string s = gamepad;
-    const std::string& name = cab::Input::activeDeviceName();
-    for (size_t at = s.find("{pad}"); at != std::string::npos; at = s.find("{pad}", at + name.size()))
-        s.replace(at, 5, name);
+namespace {
+
+std::string Replaced(std::string s, std::string_view mark, const std::string& with) {
+    for (size_t at = s.find(mark); at != std::string::npos; at = s.find(mark, at + with.size()))
+        s.replace(at, mark.size(), with);
     return s;
+}
+
+}  // namespace
+
+std::string DeviceHint::Wanted() const {
+    if (cab::Input::activeDevice() != cab::InputDevice::Gamepad)
+        return keyboard.find("{keys}") == std::string::npos
+                   ? keyboard
+                   : Replaced(keyboard, "{keys}", cab::KeyBindings::WalkingKeysName());
+    return Replaced(gamepad, "{pad}", cab::Input::activeDeviceName());
 }
 
 void DeviceHint::Start() {

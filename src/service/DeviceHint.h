@@ -1,7 +1,8 @@
 #pragma once
 // A hint that names the controls of the device in use: its Text shows `keyboard` while the player
 // uses the keyboard, mouse or touches, and `gamepad` while a controller is in use, with "{pad}"
-// replaced by the controller's name. It switches the moment the player does.
+// replaced by the controller's name; "{keys}" in `keyboard` is the player's walking keys ("WASD"
+// unless moved in the settings). It switches the moment the player does.
 #include <string>
 
 #include "platform/scene/Component.h"

@@ -670,6 +670,11 @@ TEST_F(WindowFlightTest, RemappedKeysWalkTheAttendantAndPause) {
         return attendant->transform().position().z - before;
     };
     EXPECT_NEAR(walked(SDLK_w), 0.0f, 0.01f) << "the old key still walks";
+    Request({{"cmd", "click"}, {"path", "HUD/ControlsButton"}});
+    ASSERT_TRUE(RunUntil([&] { return Shown("HUD/Controls"); }, 120)) << "the controls never showed";
+    Tick();
+    EXPECT_EQ(Find("HUD/Controls/Hint")->GetComponent<Text>()->text.rfind("Walk: IASD or arrow keys", 0), 0u)
+        << "the controls hint names the old keys: " << Find("HUD/Controls/Hint")->GetComponent<Text>()->text;
     EXPECT_GT(walked(SDLK_i), 0.3f) << "the new key does not walk her forward";
 
     WindowKey(SDLK_ESCAPE, true);

@@ -100,6 +100,20 @@ void KeyBindings::ResetToDefaults() {
     Keys() = kDefaults;
 }
 
+std::string KeyBindings::WalkingKeysName() {
+    const std::array<InputAction, 4> order = {InputAction::MoveUp, InputAction::MoveLeft,
+                                              InputAction::MoveDown, InputAction::MoveRight};
+    std::string joined, slashed;
+    bool single = true;
+    for (InputAction a : order) {
+        const std::string name = KeyName(KeyOf(a));
+        single = single && name.size() == 1;
+        joined += name;
+        slashed += (slashed.empty() ? "" : "/") + name;
+    }
+    return single ? joined : slashed;
+}
+
 std::string KeyBindings::KeyName(KeyCode key) {
     const int k = static_cast<int>(key);
     if (k >= static_cast<int>(KeyCode::A) && k <= static_cast<int>(KeyCode::Z))

@@ -57,6 +57,9 @@ public:
 
     // The key as a player reads it: "W", "Escape", "Left Shift", "7", "Keypad 7".
     static std::string KeyName(KeyCode key);
+    // The four walking keys in the order players say them (forward, left, back, right): "WASD" when
+    // each is one character, else their names with slashes ("I/J/K/Left Shift").
+    static std::string WalkingKeysName();
 };
 
 }  // namespace cab

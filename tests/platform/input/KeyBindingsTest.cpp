@@ -106,6 +106,12 @@ TEST_F(KeyBindingsTest, KeysAreNamedAsAPlayerReadsThem) {
         {KeyCode::UpArrow, "Up"},
     };
     for (auto [key, name] : names) EXPECT_EQ(KeyBindings::KeyName(key), name);
+    // The walking keys as the controls hint names them.
+    EXPECT_EQ(KeyBindings::WalkingKeysName(), "WASD");
+    KeyBindings::Bind(InputAction::MoveUp, KeyCode::I);
+    EXPECT_EQ(KeyBindings::WalkingKeysName(), "IASD");
+    KeyBindings::Bind(InputAction::MoveRight, KeyCode::LeftShift);
+    EXPECT_EQ(KeyBindings::WalkingKeysName(), "I/A/S/Left Shift");
 }
 
 }  // namespace
