@@ -111,7 +111,7 @@ void CraftingSystemUIListGenerator::GenerateRequirementsList() {
     if (cab::Text* label = ResultLabel.Get())
         label->text = selected->Name + (selected->isAvailable && selected->isPurchased
                                             ? ": already yours."
-                                            : ": crafted from the items below.");
+                                            : ": crafted from the items above.");
     const std::vector<int> required = selected->requiredItems;
     for (int id : required)
         if (!MakeSlot(*list, id)) return;

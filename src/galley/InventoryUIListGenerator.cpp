@@ -90,7 +90,10 @@ void InventoryUIListGenerator::GenerateInvnetoryList() {
             EXPManager* experience = EXPManager::instance.Get();
             if (!experience)
                 cab::Debug::LogError("InventoryUIListGenerator: no EXPManager; items stay locked");
-            if (experience && experience->CurrentLevel >= record.RequiredXP) {
+            // Open from the crew level, or already the player's whatever the level (crafted, or
+            // unlocked by a video): such a slot shows no lock and opens its panel.
+            const bool owned = record.isAvailable && record.isPurchased;
+            if (owned || (experience && experience->CurrentLevel >= record.RequiredXP)) {
                 record.isAvailable = true;
                 if (slot->LockImage) slot->LockImage->gameObject().SetActive(false);
                 if (button) button->interactable = true;

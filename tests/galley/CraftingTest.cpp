@@ -226,7 +226,7 @@ TEST_F(CraftingTest, TheScreenListsCraftableItemsAndATapShowsOneSlotPerRequireme
     ASSERT_TRUE(first->gameObject().GetComponent<cab::Button>()->Click());
     EXPECT_EQ(SlotIds(screen->RequirementsList.Get()), (std::vector<int>{1, 1}));
     EXPECT_TRUE(craftButton->interactable);
-    EXPECT_EQ(screen->ResultLabel->text, "Blanket: crafted from the items below.");
+    EXPECT_EQ(screen->ResultLabel->text, "Blanket: crafted from the items above.");
     // Crafted: the screen says so, and the item, now the player's, is not offered again (that would
     // only use up stock).
     Hold({1, 1, 2});

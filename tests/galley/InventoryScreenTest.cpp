@@ -167,16 +167,21 @@ TEST_F(InventoryScreenTest, TheHeaderShowsTheSavedValuesAndTheSceneBecomesTheMen
     EXPECT_EQ(ConstantClass::TotalAmountCoins, 500);
 }
 
-TEST_F(InventoryScreenTest, ItemsUpToThePlayersLevelAreUnlocked) {
+// Up to the player's crew level, and above it an item already the player's (crafted, or unlocked
+// by a video): no lock on it, and its panel opens.
+TEST_F(InventoryScreenTest, ItemsUpToThePlayersLevelAndItemsAlreadyThePlayersAreUnlocked) {
+    constexpr int kCrafted = 5;
+    catalogue->itemList[kCrafted].isAvailable = catalogue->itemList[kCrafted].isPurchased = true;
+    list->GenerateInvnetoryList();
+    world->Tick();
     ASSERT_EQ(listContainer->transform().childCount(), kItems);
-    EXPECT_EQ(list->Testlist.size(), static_cast<size_t>(kItems));
     for (int id = 0; id < kItems; ++id) {
         SCOPED_TRACE(id);
         InventorySlot* slot = Slot(id);
-        bool reached = id <= 3;
-        EXPECT_EQ(catalogue->itemList[id].isAvailable, reached);
-        EXPECT_EQ(slot->LockImage->gameObject().activeSelf(), !reached);
-        EXPECT_EQ(slot->GetComponent<cab::Button>()->interactable, reached);
+        const bool open = id <= 3 || id == kCrafted;
+        EXPECT_EQ(catalogue->itemList[id].isAvailable, open);
+        EXPECT_EQ(slot->LockImage->gameObject().activeSelf(), !open);
+        EXPECT_EQ(slot->GetComponent<cab::Button>()->interactable, open);
         EXPECT_EQ(slot->itemCount->text, std::to_string(id));
         ASSERT_TRUE(slot->MyPanel);
         EXPECT_FALSE(slot->MyPanel->activeSelf());
