@@ -44,6 +44,25 @@ void ItemInfoUIManager::Start() {
     }
 }
 
+void ItemInfoUIManager::OnEnable() {
+    ShowOwnership();
+}
+
+void ItemInfoUIManager::ShowOwnership() {
+    InventoryManager* manager = InventoryManager::_instance.Get();
+    cab::Button* button = PurchaseButton.Get();
+    if (!button || !manager || !manager->itemsList || MyIndex < 0 ||
+        MyIndex >= static_cast<int>(manager->itemsList->itemList.size()))
+        return;
+    const bool owned = manager->itemsList->itemList[static_cast<size_t>(MyIndex)].isPurchased;
+    button->interactable = !owned;
+    cab::Transform* child = button->transform().GetChild(0);
+    if (cab::Text* caption = child ? child->gameObject().GetComponent<cab::Text>() : nullptr) {
+        if (buyCaption_.empty() && !owned) buyCaption_ = caption->text;
+        caption->text = owned ? "Yours" : buyCaption_.empty() ? caption->text : buyCaption_;
+    }
+}
+
 void ItemInfoUIManager::Unlock() {
     InventoryManager* manager = InventoryManager::_instance.Get();
     auto* catalogue = manager && manager->itemsList ? &manager->itemsList->itemList : nullptr;
@@ -63,6 +82,7 @@ void ItemInfoUIManager::Unlock() {
         InventoryManager::StorePurchase(record.ID, ConstantClass::TotalAmountCoins);
         if (InventoryShopManager* shop = InventoryShopManager::Instance.Get()) shop->SetValues();
         GalleySupport::PlaySound("ButtonClick");
+        ShowOwnership();
         return;
     }
     if (record.UnlockCost > 0 && NotEnoughCoinsPanel) NotEnoughCoinsPanel->SetActive(true);

@@ -1,5 +1,7 @@
 #pragma once
 // One item's information panel on the menu's inventory screen, with its purchase button.
+#include <string>
+
 #include "platform/core/Ref.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/SceneObject.h"
@@ -26,10 +28,15 @@ public:
     int MyIndex = 0;
 
     void Start() override;
+    void OnEnable() override;
     void Unlock();
 
     CAB_COMPONENT(ItemInfoUIManager, cab::Component);
 
 private:
+    // An item already the player's is not for sale: its purchase button says so and takes no press.
+    void ShowOwnership();
+
     int myCost = 0;
+    std::string buyCaption_;  // the button's authored caption, shown while the item can be bought
 };

@@ -129,6 +129,7 @@ protected:
         p->HappinessMulti = Add<cab::Text>(panel, "HappinessMulti");
         p->UnlockCost = Add<cab::Text>(panel, "UnlockCost");
         p->PurchaseButton = Add<cab::Button>(panel, "Buy");
+        Add<cab::Text>(&p->PurchaseButton->gameObject(), "Caption")->text = "Buy";
         p->NotEnoughCoinsPanel = Child(panel, "NotEnoughCoins");
         p->NotEnoughCoinsPanel->SetActive(false);
         panel->SetActive(false);
@@ -147,6 +148,10 @@ protected:
         EXPECT_TRUE(slot->GetComponent<cab::Button>()->Click());
         world->Tick();
         return slot->MyPanel->GetComponent<ItemInfoUIManager>();
+    }
+
+    static std::string BuyCaption(ItemInfoUIManager* panel) {
+        return panel->PurchaseButton->transform().GetChild(0)->gameObject().GetComponent<cab::Text>()->text;
     }
 
     std::shared_ptr<InventoryItemList> catalogue;
@@ -205,15 +210,21 @@ TEST_F(InventoryScreenTest, ASlotOpensItsFilledInPanelWithAClick) {
 
 TEST_F(InventoryScreenTest, BuyingTakesTheCoinsOnceAndIsKeptAcrossARestart) {
     ItemInfoUIManager* panel = Open(3);  // price 300 of 500
-    panel->PurchaseButton->Click();
+    EXPECT_EQ(BuyCaption(panel), "Buy");
+    EXPECT_TRUE(panel->PurchaseButton->Click());
     EXPECT_EQ(ConstantClass::TotalAmountCoins, 200);
     EXPECT_EQ(cab::SettingsStore::GetInt("Coins"), 200);
     EXPECT_EQ(panel->UnlockCost->text, "0");
     EXPECT_EQ(shop->coins->text, "200");
     EXPECT_TRUE(catalogue->itemList[3].isPurchased);
     EXPECT_EQ(catalogue->itemList[3].UnlockCost, 0);
-    panel->PurchaseButton->Click();  // bought already: nothing changes
+    EXPECT_EQ(BuyCaption(panel), "Yours") << "an item the player has is not offered again";
+    EXPECT_FALSE(panel->PurchaseButton->Click());  // bought already: nothing changes
     EXPECT_EQ(ConstantClass::TotalAmountCoins, 200);
+    panel->gameObject().SetActive(false);
+    panel->gameObject().SetActive(true);
+    EXPECT_EQ(BuyCaption(panel), "Yours");
+    EXPECT_FALSE(panel->PurchaseButton->interactable);
     EXPECT_FALSE(panel->NotEnoughCoinsPanel->activeSelf());
 
     // A new process with the authored catalogue: the purchase is still there.
