@@ -169,8 +169,9 @@ TEST_F(WindowMenuTest, TheMenusArePlayedWithKeysAndClicks) {
     Picture("2-inventory");
     ClickOn("Menu/Inventory/Card/List/ItemSlot#1");
     ASSERT_TRUE(Shown("Menu/Inventory/Info/ItemInfo#1")) << "the item's information panel";
-    EXPECT_EQ(Focused(), "Menu/Inventory/Info/ItemInfo#1/Card/Buy");
-    ExpectRingAround(Picture("3-item"), "Menu/Inventory/Info/ItemInfo#1/Card/Buy");
+    // Tea is a starting item: its purchase button says so and takes no press, so the focus is on Close.
+    EXPECT_EQ(Focused(), "Menu/Inventory/Info/ItemInfo#1/Card/Close");
+    ExpectRingAround(Picture("3-item"), "Menu/Inventory/Info/ItemInfo#1/Card/Close");
     Press(SDLK_ESCAPE);
     EXPECT_FALSE(Shown("Menu/Inventory/Info/ItemInfo#1"));
     EXPECT_TRUE(Shown("Menu/Inventory"));
