@@ -563,6 +563,9 @@ const UiRenderer& Frontend::ui() const {
 float Frontend::UiScale() const {
     return impl_->UiScale();
 }
+void Frontend::PauseGame() {
+    impl_->pause.Pause(impl_->world);
+}
 void Frontend::SetStatsVisible(bool on) {
     impl_->statsVisible = on;
 }

@@ -80,6 +80,8 @@ public:
     void SetStatsVisible(bool on);
     // The HUD renderer (what its last picture drew), for checks of the window.
     const UiRenderer& ui() const;
+    // Pauses the game as Escape does, so that Escape (or the pad's Start) picks it up again.
+    void PauseGame();
     // See FrontendOptions::renderScale.
     void SetRenderScale(float scale);
     float renderScale() const;

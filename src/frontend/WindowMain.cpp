@@ -22,7 +22,6 @@
 #include "app/ResumeOffer.h"
 #include "frontend/FixedStep.h"
 #include "frontend/Frontend.h"
-#include "frontend/PauseControl.h"
 #include "frontend/SdlGamepads.h"
 #include "frontend/VirtualGamepad.h"
 #include "frontend/Window.h"
@@ -207,8 +206,8 @@ int RunWindow(app::GameHost& host, app::AutomationServer& server, const app::Pro
             host.world().Destroy(&o->gameObject());
             offer = {};
             if (resume && app::ResumeFlight(host, *resumable).empty()) {
-                // The flight comes back paused: the player picks it up when ready.
-                PauseControl().Pause(host.world());
+                // The flight comes back paused: the player picks it up when ready, with Escape too.
+                fe.PauseGame();
             } else if (!resume) {
                 app::SetFlightAside(*resumable);
             }

@@ -176,8 +176,13 @@ TEST_F(ResumeKill, AFlightKilledAtRandomTicksGoesOnInTheWindowAsTheUninterrupted
         ASSERT_TRUE(paused) << "the flight did not come back, paused; its log:\n" << Warnings(data / "run.log");
         EXPECT_FALSE(GuiButton(window, "Resume your flight")) << "the offer stays after it was taken";
 
-        // Picked up again and flown on for a while, then left as a player leaves.
-        Ok(window, {{"cmd", "click"}, {"path", "Overlay/PanelParent/PausePanel/Resume"}});
+        // Picked up again with Escape, as any pause is, flown on for a while, then left.
+        // (The window's own frames see the key, as they see a player's.)
+        Ok(window, {{"cmd", "key"}, {"key", "Escape"}, {"down", true}});
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        Ok(window, {{"cmd", "key"}, {"key", "Escape"}, {"down", false}});
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_FALSE(Active(window, "Overlay/PanelParent/PausePanel")) << "Escape does not pick the flight up";
         Ok(window, {{"cmd", "tick"}, {"n", 240}});
         EXPECT_EQ(window.Quit(), 0);
 

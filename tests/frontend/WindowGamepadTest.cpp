@@ -13,6 +13,7 @@
 
 #include "FlightWindowFixture.h"
 #include "app/GameHost.h"
+#include "app/ResumeOffer.h"
 #include "frontend/Frontend.h"
 #include "frontend/VirtualGamepad.h"
 #include "platform/core/Random.h"
@@ -23,6 +24,7 @@
 #include "platform/render/OrbitCamera.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImmediateGui.h"
 #include "platform/ui/Text.h"
 #include "state/ConstantClass.h"
 #include "support/VirtualDisplay.h"
@@ -176,6 +178,39 @@ TEST_F(WindowGamepadTest, APadPluggedInMidFlightPlaysTheFlightAndLetsGoWhenPulle
     EXPECT_EQ(Input::GetPadAxis(PadAxis::LeftX), 0.0f);
     EXPECT_EQ(Input::GetAxis("Horizontal"), 0.0f) << "the stick held when the pad went still walks her";
     EXPECT_EQ(TextOf("HUD/Controls/Hint").rfind("Walk: WASD", 0), 0u);
+}
+
+}  // namespace
+}  // namespace cab::testing
+
+namespace cab::testing {
+namespace {
+
+// The offer of an interrupted flight, answered on the pad: A and the d-pad belong to the screen
+// under it, Y takes the flight up again and X sets it aside, as its line says once the pad is used.
+TEST_F(WindowGamepadTest, TheResumeOfferTakesYAndXOnThePad) {
+    pad = std::make_unique<frontend::VirtualGamepad>(kPadName);
+    ASSERT_TRUE(pad->ok()) << pad->error();
+    Tick(2);
+    struct Case {
+        SDL_GameControllerButton button;
+        int answer;
+    } cases[] = {{SDL_CONTROLLER_BUTTON_Y, app::ResumeOffer::Resume}, {SDL_CONTROLLER_BUTTON_X, app::ResumeOffer::NotNow}};
+    for (const Case& c : cases) {
+        SceneObject* o = host->world().CreateObject("ResumeOffer");
+        auto* offer = o->AddComponent<app::ResumeOffer>();
+        offer->secondsIn = 65;
+        Press(SDL_CONTROLLER_BUTTON_A);
+        Press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+        EXPECT_EQ(offer->answer, app::ResumeOffer::None) << "A or the d-pad answered the offer";
+        bool said = false;
+        for (const GuiItem& g : Gui::Drawn()) said |= g.text == "Your last flight was interrupted 1:05 in. Y: resume, X: not now.";
+        EXPECT_TRUE(said) << "the offer does not say which buttons answer it";
+        Press(c.button);
+        EXPECT_EQ(offer->answer, c.answer);
+        host->world().Destroy(o);
+        Tick();
+    }
 }
 
 }  // namespace
