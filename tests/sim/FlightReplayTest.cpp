@@ -16,7 +16,10 @@
 #include "app/GameHost.h"
 #include "app/SimCommand.h"
 #include "app/SimFlight.h"
+#include "platform/engine/World.h"
+#include "platform/input/Gamepads.h"
 #include "platform/io/DataFolder.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/io/SettingsStore.h"
 
 namespace {
@@ -193,6 +196,54 @@ TEST_F(FlightReplayTest, AFlightKilledAtRandomGoesOnWithTheStatesOfTheUninterrup
         ReplayOutcome again = Replay(root / ("again" + std::to_string(run)), FlightRecording::Read(file));
         EXPECT_TRUE(again.ok()) << again.error << " differs at " << again.differsAt;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A flight flown on a game controller (the pad plugged in during the briefing, its stick walking
+// the attendant, RB and X preparing an item, pulled out again) replays tick for tick; played back
+// without the pad's records it parts from the recording, so they are what it replays.
+TEST_F(FlightReplayTest, AFlightFlownOnAPadReplaysWithItsHashes) {
+    cab::DataFolder::SetOverride(root / "pad");
+    fs::path file;
+    float walked = 0;
+    {
+        HostOptions ho;
+        ho.manualClock = true;
+        ho.recordFlights = true;
+        GameHost host(ho);
+        std::string error;
+        ASSERT_TRUE(host.LoadScene("GamePlay", &error)) << error;
+        cab::Gamepads pads;
+        const cab::Vector3 from = host.world().Find("Attendant")->transform().position();
+        for (int t = 0; t < 600; ++t) {
+            if (t == 10) pads.Connect(4, "Replay Pad");
+            if (t == 20 || t == 200 || t == 210) pads.Button(4, cab::PadButton::X, true);  // starts, picks, prepares
+            if (t == 21 || t == 201 || t == 211) pads.Button(4, cab::PadButton::X, false);
+            if (t == 190) pads.Button(4, cab::PadButton::RightShoulder, true);
+            if (t == 191) pads.Button(4, cab::PadButton::RightShoulder, false);
+            if (t == 60) pads.Axis(4, cab::PadAxis::LeftY, 0.9f);
+            if (t == 120) pads.Axis(4, cab::PadAxis::LeftY, 0);
+            if (t == 400) pads.Disconnect(4);
+            host.Tick();
+        }
+        walked = glm::length(host.world().Find("Attendant")->transform().position() - from);
+        ASSERT_TRUE(host.recorder()->recording());
+        file = host.recorder()->file();
+        host.recorder()->End("left");
+    }
+    EXPECT_GT(walked, 0.3f) << "the pad's stick did not walk her";
+    FlightRecording rec = FlightRecording::Read(file);
+    ReplayOutcome o = Replay(root / "pad-replay", rec);
+    EXPECT_TRUE(o.ok()) << o.error << " differs at " << o.differsAt;
+    EXPECT_EQ(o.hashesMatched, static_cast<int>(rec.hashes.size()));
+
+    for (auto& [t, list] : rec.inputs)
+        std::erase_if(list, [](const cab::Json& a) { return a.contains("pad") || a.contains("padAxis"); });
+    ReplayOutcome without = Replay(root / "pad-without", rec);
+    EXPECT_GE(without.differsAt, 60) << "the flight parted before the pad did anything";
 }
 
 }  // namespace
