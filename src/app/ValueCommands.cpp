@@ -5,6 +5,7 @@
 #include "platform/core/Abbreviate.h"
 #include "platform/core/Clock.h"
 #include "platform/io/SettingsStore.h"
+#include "state/GameSettings.h"
 
 namespace cab::app {
 
@@ -137,7 +138,10 @@ Json Settings(AutomationSession&, const Request& r) {
     std::string key = r.String("key");
     if (key.empty()) throw CommandError("\"key\" must not be empty");
     if (r.Has("value")) {
-        if (!SettingsStore::SetInt(key, static_cast<int>(r.Int("value", INT32_MIN, INT32_MAX))))
+        const bool saved = SettingsStore::SetInt(key, static_cast<int>(r.Int("value", INT32_MIN, INT32_MAX)));
+        // A player's setting (volume, text size, keys, ...) is at work at once, as the panel's is.
+        GameSettings::Apply();
+        if (!saved)
             throw CommandError("\"" + Abbreviate(key) +
                                "\" was not saved: the settings file could not be written (see the log); the "
                                "value holds for this run and is written again later");

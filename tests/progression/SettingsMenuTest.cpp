@@ -137,6 +137,10 @@ TEST_F(SettingsMenuTest, EachButtonOfTheMainMenusPanelSavesAndShowsItsSetting) {
     // The text size is at work on the menu's own canvas at once.
     Click(kCard + "/TextSize");
     EXPECT_FLOAT_EQ(cab::Canvas::textScale, GameSettings::TextScaleOf(1));
+    // So is a setting that automation writes.
+    Request({{"cmd", "settings"}, {"key", std::string(SavedKeys::SettingsTextSize)}, {"value", 2}});
+    EXPECT_FLOAT_EQ(cab::Canvas::textScale, GameSettings::TextScaleOf(2));
+    Request({{"cmd", "settings"}, {"key", std::string(SavedKeys::SettingsTextSize)}, {"value", 0}});
 
     // Escape closes the panel (its cancel), as Back does.
     Press("Escape");
