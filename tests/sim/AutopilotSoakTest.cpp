@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/GameHost.h"
+#include "app/SimCommand.h"
 #include "app/SimFlight.h"
 #include "galley/GeneratePrepareListUI.h"
 #include "galley/InventorySlot.h"
@@ -18,7 +19,6 @@
 #include "platform/io/DataFolder.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Image.h"
-#include "progression/LevelManager.h"
 #include "service/CustomerBehavior.h"
 #include "service/PSMeterManagement.h"
 #include "service/PlayerOrderManagement.h"
@@ -88,17 +88,14 @@ TEST(AutopilotSoak, FlightsOverAllLevelsKeepTheirInvariants) {
     std::random_device rd;
     const std::uint64_t base = (static_cast<std::uint64_t>(rd()) << 32) ^ rd();
     const fs::path root = cab::DataFolder::Path() / "soak";
-    int levels = 0;
-    {
-        cab::DataFolder::SetOverride(root / "scratch");
-        GameHost host(cab::app::HostOptions{});
-        std::string error;
+    cab::app::LevelMenus menus;
+    try {
+        menus = cab::app::ReadLevelMenus("", root / "scratch");
+    } catch (const std::exception& e) {
         // Loading the scene is the scene tests' business; without a flight there is nothing to soak.
-        if (!host.LoadScene("GamePlay", &error)) GTEST_SKIP() << "GamePlay does not load: " << error;
-        host.Tick();  // the flow controller publishes itself in its Start
-        ASSERT_TRUE(LevelManager::instance.Get());
-        levels = static_cast<int>(LevelManager::instance->Levels.size());
+        GTEST_SKIP() << "GamePlay does not load: " << e.what();
     }
+    const int levels = menus.Count();
     ASSERT_GT(levels, 0);
     int ended = 0;
     for (int i = 0; i < flights; ++i) {
@@ -107,6 +104,10 @@ TEST(AutopilotSoak, FlightsOverAllLevelsKeepTheirInvariants) {
         plan.seed = base + static_cast<std::uint64_t>(i);
         plan.skill = cab::app::AutopilotSkill::FromLevel(static_cast<float>((i * 37) % 11) / 10.0f);
         plan.maxGameSeconds = 900;
+        // Every other round over the levels, the player holds what each flight orders (so the later
+        // items are prepared and served too); in the others the galley is a new game's, and the
+        // orders of locked items expire.
+        if ((i / levels) % 2 == 0) plan.heldItems = menus.HeldOnArrival(plan.level);
         cab::DataFolder::SetOverride(root / std::to_string(i));
         std::string firstFault;
         long faultTick = -1, tick = 0;
