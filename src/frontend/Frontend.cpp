@@ -314,7 +314,8 @@ struct Frontend::Impl {
         const GuiSpace space = Space();
         while (SDL_PollEvent(&e)) {
             window.ProcessEvent(e);
-            if (gamepads.Handle(e)) continue;
+            // A full-screen ad takes the pad as it takes the keyboard and the pointer.
+            if (gamepads.Handle(e, ads.Active())) continue;
             switch (e.type) {
                 case SDL_QUIT:
                     open = false;

@@ -78,7 +78,7 @@ SdlGamepads::~SdlGamepads() {
     if (started_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
-bool SdlGamepads::Handle(const SDL_Event& e) {
+bool SdlGamepads::Handle(const SDL_Event& e, bool blocked) {
     switch (e.type) {
         case SDL_CONTROLLERDEVICEADDED: {
             // `which` is the device index here; every later event names the instance id.
@@ -110,6 +110,7 @@ bool SdlGamepads::Handle(const SDL_Event& e) {
         }
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
+            if (blocked && e.type == SDL_CONTROLLERBUTTONDOWN) return true;
             if (auto b = MapButton(e.cbutton.button))
                 pads_.Button(e.cbutton.which, *b, e.type == SDL_CONTROLLERBUTTONDOWN);
             return true;
@@ -118,7 +119,7 @@ bool SdlGamepads::Handle(const SDL_Event& e) {
                 float v = std::clamp(static_cast<float>(e.caxis.value) / 32767.0f, -1.0f, 1.0f);
                 // SDL's sticks read down as positive; the engine's read up (forward) as positive.
                 if (*a == PadAxis::LeftY || *a == PadAxis::RightY) v = -v;
-                pads_.Axis(e.caxis.which, *a, v);
+                pads_.Axis(e.caxis.which, *a, blocked ? 0.0f : v);
             }
             return true;
         default:

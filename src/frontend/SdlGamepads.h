@@ -19,8 +19,9 @@ public:
     SdlGamepads(const SdlGamepads&) = delete;
     SdlGamepads& operator=(const SdlGamepads&) = delete;
 
-    // True when `e` was a controller event (and was handled).
-    bool Handle(const SDL_Event& e);
+    // True when `e` was a controller event (and was handled). While `blocked` (a full-screen ad
+    // takes the input) no button is pressed and no stick pushed; releases and centring still count.
+    bool Handle(const SDL_Event& e, bool blocked = false);
     void ReleaseAll() { pads_.ReleaseAll(); }
     // SDL's numbers for the engine's buttons and axes, and an engine axis value as SDL reads it.
     static int SdlButton(PadButton button);
