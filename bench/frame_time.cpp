@@ -1,7 +1,7 @@
 // Frame time of the window at 1280 x 720: drawing alone, and drawing plus the game's tick. The
 // scene is the busiest flight of GamePlay (the most passengers), twenty seconds into the flight
-// and played on by the autopilot; without that content, the code-built twelve-row cabin. Needs a display: run
-// under
+// and played on by the autopilot from a fresh data folder of its own; without that content, the
+// code-built twelve-row cabin. Needs a display: run under
 //   xvfb-run -a -s "-screen 0 1280x720x24" build/bench_frame_time
 // (Mesa's llvmpipe there; LP_NUM_THREADS=2 measures a two-core machine).
 #include <benchmark/benchmark.h>
@@ -10,8 +10,11 @@
 #include <epoxy/gl.h>
 #include <imgui.h>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +31,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/engine/EngineTypes.h"
+#include "platform/io/DataFolder.h"
 #include "platform/render/Camera.h"
 #include "state/ConstantClass.h"
 
@@ -41,7 +45,16 @@ struct Stage {
     std::unique_ptr<cab::frontend::Frontend> fe;
     std::unique_ptr<cab::app::Autopilot> pilot;
     std::string scene;
+    std::filesystem::path data;
 
+    ~Stage() {  // in the members' own order, then the folder
+        pilot.reset();
+        fe.reset();
+        ownWorld.reset();
+        host.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(data, ignored);
+    }
     cab::World& world() { return host ? host->world() : *ownWorld; }
     void Tick() {
         fe->BeforeTick();
@@ -84,6 +97,11 @@ Stage* MakeStage(std::string& error) {
         return nullptr;
     }
     auto s = std::make_unique<Stage>();
+    // A data folder of its own, new each run: the player's saved progress (coins, unlocked items,
+    // the crew's level) changes how the autopilot plays, and so what is on screen.
+    s->data = std::filesystem::temp_directory_path() / ("cabinora-bench-frame-" + std::to_string(getpid()));
+    std::filesystem::remove_all(s->data);
+    cab::DataFolder::SetOverride(s->data);
     try {
         cab::Random::Seed(1);  // the same flight, and so the same picture, on every run
         cab::app::HostOptions ho;
