@@ -7,17 +7,18 @@ from scene import (CREAM, DIM, GOLD, MUTED, NAVY_SOLID, SLATE, WHITE, button, ca
 
 # In KeyBindings::kAll order.
 ACTIONS = ["Walk forward", "Walk back", "Walk left", "Walk right", "Pause"]
-ROW = 40
-TOP = -66
+# Short enough that at the largest text size the card stays clear of the banner ad at the top.
+ROW = 36
+TOP = -56
 
 
 def _row_caption(name, caption, y):
-    return label(name + "Caption", caption, (0.5, 1), pos=(-135, y), size=(270, 32), size_pt=18, color=CREAM,
+    return label(name + "Caption", caption, (0.5, 1), pos=(-135, y), size=(270, 30), size_pt=18, color=CREAM,
                  align="MiddleLeft", pivot=(0.5, 1))
 
 
 def _button(name, caption, x, y, width, on_click, color=SLATE):
-    return button(name, caption, (0.5, 1), pos=(x, y), size=(width, 32), color=color, caption_size=16,
+    return button(name, caption, (0.5, 1), pos=(x, y), size=(width, 30), color=color, caption_size=16,
                   pivot=(0.5, 1), on_click=on_click)
 
 
@@ -32,7 +33,7 @@ def panel(path, menu):
         rows += [
             _row_caption(channel, channel + " volume", y),
             _button(channel + "Down", "-", 40, y, 40, do(channel + "Down")),
-            label(channel + "Value", "100%", (0.5, 1), pos=(100, y), size=(70, 32), size_pt=17, color=CREAM,
+            label(channel + "Value", "100%", (0.5, 1), pos=(100, y), size=(70, 30), size_pt=17, color=CREAM,
                   bold=True, pivot=(0.5, 1)),
             _button(channel + "Up", "+", 160, y, 40, do(channel + "Up")),
             _button(channel + "Mute", "Mute", 230, y, 90, do("Toggle" + channel + "Mute")),
@@ -52,12 +53,12 @@ def panel(path, menu):
                                                             alignment="MiddleCenter", raycastTarget=False,
                                                             fontStyle="Bold")])]
         y -= ROW
-    card = ui("Card", size=(600, 580), components=[comp("Image", color=NAVY_SOLID)], children=[
-        label("Title", "Settings", (0.5, 1), pos=(0, -14), size=(520, 44), size_pt=30, color=GOLD, bold=True,
+    card = ui("Card", size=(600, 510), components=[comp("Image", color=NAVY_SOLID)], children=[
+        label("Title", "Settings", (0.5, 1), pos=(0, -10), size=(520, 40), size_pt=28, color=GOLD, bold=True,
               pivot=(0.5, 1)),
         *rows,
-        label("Status", "", (0.5, 1), pos=(0, y - 2), size=(560, 40), size_pt=15, color=MUTED, pivot=(0.5, 1)),
-        button("Back", "Back", (0.5, 0), pos=(0, 16), size=(200, 46), pivot=(0.5, 0), on_click=do("Back")),
+        label("Status", "", (0.5, 1), pos=(0, y), size=(560, 36), size_pt=15, color=MUTED, pivot=(0.5, 1)),
+        button("Back", "Back", (0.5, 0), pos=(0, 12), size=(200, 42), pivot=(0.5, 0), on_click=do("Back")),
     ])
     return stretch(path.split("/")[-1], 0, [
         comp("Image", color=DIM),
