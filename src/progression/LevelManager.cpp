@@ -142,6 +142,8 @@ void LevelManager::Update() {
     if (!ratingDue_) return;
     cab::SceneObject* result = LevelCompletePanel.Get();
     if (!result || !result->activeInHierarchy()) return;
+    // A full-screen ad over the result hides it: its time runs only while the player can see it.
+    if (cab::services::Services::Instance().GetAdMediation().CurrentlyShown()) return;
     resultShownFor_ += cab::Time::unscaledDeltaTime;
     if (resultShownFor_ < kResultBeforeRating) return;
     ratingDue_ = false;

@@ -79,7 +79,8 @@ public:
 
     CAB_COMPONENT(LevelManager, cab::Component);
 
-    // How long the completion panel stands (real seconds: time is stopped) before the rating step.
+    // How long the completion panel stands in view (real seconds: time is stopped; not while an ad
+    // covers it) before the rating step.
     static constexpr float kResultBeforeRating = 2.5f;
 
 private:

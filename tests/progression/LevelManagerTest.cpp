@@ -12,6 +12,7 @@
 #include "platform/io/Application.h"
 #include "platform/render/OrbitCamera.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/services/ServiceTestSupport.h"
 #include "platform/services/Services.h"
 #include "progression/ProgressionTypes.h"
 #include "progression/SmoothFollow.h"
@@ -277,6 +278,54 @@ TEST_F(LevelManagerTest, RatingPromptComesWithTheSecondCompletionAsItsOwnStep) {
     ConstantClass::RateUsCount = 1;
     cab::SettingsStore::SetInt(SavedKeys::RateUs, 1);
     EXPECT_FALSE(prompted());
+}
+
+// An ad over the result hides it: the result's time before the rating step runs only while the
+// player can see the result, so the prompt never follows an ad straight away.
+TEST_F(LevelManagerTest, TheRatingStepWaitsWhileAnAdCoversTheResult) {
+    auto clock = std::make_shared<cab::ManualClock>();
+    cab::Clock::Set(clock);
+    cab::services::ServiceSettings settings;
+    settings.mediation.initDelay = 0;
+    auto& inter = settings.mediation.Format(cab::services::AdFormat::Interstitial);
+    inter.unitId = "inter";
+    inter.loadLatency = 0;
+    inter.duration = 5;
+    cab::services::Services::Reset(settings);
+    auto& services = cab::services::Services::Instance();
+    auto& mediation = services.GetAdMediation();
+    auto settle = [&] {
+        services.Pump();
+        ASSERT_TRUE(services.WaitIdle(cab::services::testing::kWait));
+    };
+    mediation.SetSdkKey("key");
+    mediation.Initialize([](const cab::services::SdkConfiguration&) {});
+    settle();
+    ASSERT_TRUE(mediation.IsInitialized());
+    mediation.LoadAd(cab::services::AdFormat::Interstitial, "inter");
+    settle();
+    ASSERT_TRUE(mediation.IsAdReady(cab::services::AdFormat::Interstitial, "inter"));
+
+    Begin();
+    const int step = int(LevelManager::kResultBeforeRating * 60) + 2;
+    Complete();
+    world.Tick(step);
+    ASSERT_FALSE(flow->RateUsPanel->activeSelf());
+    Complete();  // the second completion asks for a rating
+    mediation.ShowAd(cab::services::AdFormat::Interstitial, "inter", "LevelComplete");
+    ASSERT_TRUE(mediation.CurrentlyShown());
+    world.Tick(step * 2);
+    EXPECT_FALSE(flow->RateUsPanel->activeSelf()) << "the prompt came while the ad covered the result";
+    EXPECT_TRUE(flow->LevelCompletePanel->activeSelf());
+    ASSERT_TRUE(mediation.CloseShownAd());
+    settle();
+    world.Tick(step / 2);
+    EXPECT_FALSE(flow->RateUsPanel->activeSelf()) << "the result was not in view for its time";
+    world.Tick(step);
+    EXPECT_TRUE(flow->RateUsPanel->activeSelf());
+
+    cab::services::Services::Shutdown();
+    cab::Clock::Set(nullptr);
 }
 
 TEST_F(LevelManagerTest, RatingOpensTheStorePageFromTheSettingsAndCountsOnlyWhenItOpened) {
