@@ -17,6 +17,35 @@ Vector2 IntoSafe(const GuiBox& box, const GuiBox& safe) {
     return by;
 }
 
+// The nearest free place for `box` within `reach` of where it is: rings of candidates a step apart,
+// the nearest free one of the first ring that has one. False when there is none.
+bool NearestFree(const GuiBox& box, const GuiBox& safe, const std::vector<GuiBox>& taken, float gap, float reach,
+                 Vector2& offset) {
+    constexpr float kStep = 16;
+    const auto free = [&](Vector2 by) {
+        const GuiBox moved = box.Moved(by);
+        if (!moved.Inside(safe)) return false;
+        for (const GuiBox& t : taken)
+            if (moved.Overlaps(t, gap)) return false;
+        return true;
+    };
+    for (int ring = 1; ring * kStep <= reach; ++ring) {
+        float best = 1e30f;
+        for (int i = -ring; i <= ring; ++i)
+            for (int j = -ring; j <= ring; ++j) {
+                if (std::max(std::abs(i), std::abs(j)) != ring) continue;  // the ring's edge only
+                const Vector2 by(float(i) * kStep, float(j) * kStep);
+                const float d = glm::length(by);
+                if (d < best && free(by)) {
+                    best = d;
+                    offset = by;
+                }
+            }
+        if (best < 1e30f) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::vector<BubblePlace> BubbleLayout::Place(const std::vector<GuiBox>& nearFirst, const GuiBox& safe,
@@ -62,7 +91,13 @@ std::vector<BubblePlace> BubbleLayout::Place(const std::vector<GuiBox>& nearFirs
             place.offset += chosen;
         }
         if (!free) {
+            // Moving off one thing at a time went round in circles: look around for the nearest gap.
             place.offset = IntoSafe(original, safe);
+            Vector2 by;
+            free = NearestFree(original.Moved(place.offset), safe, taken, kGap, kSearchReach, by);
+            if (free) place.offset += by;
+        }
+        if (!free) {
             place.alpha = kFaded;
         } else {
             taken.push_back(original.Moved(place.offset));

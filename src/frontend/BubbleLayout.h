@@ -31,6 +31,9 @@ class BubbleLayout {
 public:
     static constexpr float kGap = 3;       // points between stacked bubbles
     static constexpr float kFaded = 0.35f;
+    // How far from where it belongs a bubble may be looked for a free place when moving it off
+    // what it covers finds none (points): farther, it would no longer read as that seat's.
+    static constexpr float kSearchReach = 320;
 
     // `nearFirst`: the bubbles' boxes, the nearest to the camera first; the result in that order.
     static std::vector<BubblePlace> Place(const std::vector<GuiBox>& nearFirst, const GuiBox& safe,

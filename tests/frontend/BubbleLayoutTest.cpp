@@ -47,5 +47,27 @@ TEST(BubbleLayoutTest, ABubbleWithNoFreePlaceIsFaded) {
     EXPECT_FLOAT_EQ(places[1].alpha, BubbleLayout::kFaded);
 }
 
+// Moving off what it covers one thing at a time can go back and forth between two panels (here the
+// strips above and below); a free gap within reach (right of the panel it starts on) is still found.
+TEST(BubbleLayoutTest, ABubbleBoxedInBetweenPanelsFindsTheNearestGap) {
+    const GuiBox screen{{0, 0}, {640, 480}};
+    const std::vector<GuiBox> panels = {{{80, 180}, {400, 300}},  // under the bubble
+                                        {{0, 0}, {640, 180}},     // above
+                                        {{0, 300}, {640, 480}}};  // below
+    const GuiBox bubble{{100, 200}, {250, 260}};
+    auto places = BubbleLayout::Place({bubble}, screen, panels);
+    ASSERT_EQ(places.size(), 1u);
+    EXPECT_FLOAT_EQ(places[0].alpha, 1) << "faded though the right of the cabin is free";
+    const GuiBox placed = bubble.Moved(places[0].offset);
+    EXPECT_TRUE(placed.Inside(screen));
+    for (const GuiBox& p : panels) EXPECT_FALSE(placed.Overlaps(p));
+    EXPECT_LE(glm::length(places[0].offset), BubbleLayout::kSearchReach);
+
+    // Nothing free within reach: faded where it was.
+    const std::vector<GuiBox> closed = {{{80, 180}, {640, 300}}, panels[1], panels[2]};
+    places = BubbleLayout::Place({bubble}, screen, closed);
+    EXPECT_FLOAT_EQ(places[0].alpha, BubbleLayout::kFaded);
+}
+
 }  // namespace
 }  // namespace cab::frontend

@@ -764,6 +764,10 @@ TEST_F(WindowFlightLevel2Test, FlightPlayedByKeysAndClicksShowsWhatAPlayerNeeds)
     Tick();
     Picture("l2-6-hud-640");
     ExpectReadableLabels({640, 480});
+    for (const auto& b : fe->ui().LastBubbles()) {
+        EXPECT_EQ(b.alpha, 1) << "a bubble faded for want of room at 640 x 480";
+        EXPECT_TRUE(b.box.Inside({{0, 0}, {640, 480}})) << "a bubble is clipped at 640 x 480";
+    }
     SDL_SetWindowSize(fe->window().sdl(), 1280, 720);
     Tick();
 
