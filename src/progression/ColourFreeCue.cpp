@@ -44,10 +44,17 @@ std::string ColourFreeCue::Says() const {
     return caption;
 }
 
+void ColourFreeCue::Awake() {
+    own_ = GetComponent<cab::Text>();
+}
+
 void ColourFreeCue::LateUpdate() {
-    cab::Text* own = GetComponent<cab::Text>();
-    if (!own) return;
+    // Every passenger's clock carries cues: with the setting off they cost a flag test a tick.
     const bool on = GameSettings::ColourFreeCues();
+    if (!on && !shown_) return;
+    cab::Text* own = own_.Get();
+    if (!own) return;
+    shown_ = on;
     if (own->IsEnabled() != on) own->SetEnabled(on);
     if (!on) return;
     std::string now = Says();

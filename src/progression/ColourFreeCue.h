@@ -25,6 +25,7 @@ public:
     std::string readyText;
     int urgentSeconds = 0;
 
+    void Awake() override;
     void LateUpdate() override;
 
     // What the label says now (also when the cues are off).
@@ -33,4 +34,8 @@ public:
     static int SecondsShown(const std::string& clockText);
 
     CAB_COMPONENT(ColourFreeCue, cab::Component);
+
+private:
+    cab::Ref<cab::Text> own_;
+    bool shown_ = true;  // as far as we know: the first tick sets the Text either way
 };
