@@ -64,8 +64,17 @@ protected:
     // thread in real time; a few frames after a pause take the report (and the repeated one) up.
     // On a loaded machine the service's worker can report later than that: frames go on (a few
     // seconds at most) until `paid` says the reward has come.
+    // The video itself may still be loading when the offer is tapped (the service loads it on its
+    // thread, in real time): a tap that started none is tried again, as a player would.
     void WatchVideo(GameProcess& game, const std::string& path, const std::function<bool()>& paid) {
-        Click(game, path, 300);
+        const int before = Setting(game, "RewardedAdCount");
+        Click(game, path, 2);
+        for (int i = 0; i < 20 && Setting(game, "RewardedAdCount") == before; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            Do(game, {{"cmd", "tick"}, {"n", 30}});
+            Click(game, path, 2);
+        }
+        Do(game, {{"cmd", "tick"}, {"n", 300}});
         for (int i = 0; i < 3 || (i < 40 && !paid()); ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(150));
             Do(game, {{"cmd", "tick"}, {"n", 70}});
