@@ -120,6 +120,25 @@ TEST_F(WindowTest, TheCabinAndItsHudAreDrawn) {
     EXPECT_TRUE(Near(PixelAt(img, int(bubble.x) - 20, int(720 - bubble.y) - 20), {255, 255, 255}, 20));
 }
 
+// A label over a plain panel is drawn as letters when the panel is the first thing of the HUD
+// (its fill switch then lands in a command the frame had already, which the HUD's batching once
+// missed: the label's glyphs came out untextured, as solid blocks).
+TEST_F(WindowTest, ALabelOverAPlainPanelIsDrawnAsLetters) {
+    SceneObject* hud = world->CreateObject("HUD");
+    hud->AddComponent<RectTransform>();
+    hud->AddComponent<Canvas>();
+    SceneObject* panel = UiRect(*world, "Panel", &hud->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 200});
+    Fill(panel, {0.1f, 0.1f, 0.2f, 1});
+    Label(*world, &panel->transform(), "Cabinora", 64, {1, 1, 1, 1});
+    auto img = Frame();
+    // In the middle of the word, letters leave most of their cells dark; blocks would fill them.
+    int white = 0, total = 0;
+    for (int y = 345; y < 375; ++y)
+        for (int x = 540; x < 740; ++x, ++total) white += Near(PixelAt(img, x, y), {255, 255, 255}, 60);
+    EXPECT_GT(white, total / 10) << "no letters";
+    EXPECT_LT(white, total * 6 / 10) << "the letters are solid blocks";
+}
+
 TEST_F(WindowTest, AnEmptySceneClearsToNeutral) {
     auto img = Frame();
     EXPECT_TRUE(Near(PixelAt(img, 640, 360), {31, 33, 41}, 3));
