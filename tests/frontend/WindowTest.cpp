@@ -127,7 +127,8 @@ TEST_F(WindowTest, ALabelOverAPlainPanelIsDrawnAsLetters) {
     SceneObject* hud = world->CreateObject("HUD");
     hud->AddComponent<RectTransform>();
     hud->AddComponent<Canvas>();
-    SceneObject* panel = UiRect(*world, "Panel", &hud->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 200});
+    SceneObject* panel =
+        UiRect(*world, "Panel", &hud->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 200});
     Fill(panel, {0.1f, 0.1f, 0.2f, 1});
     Label(*world, &panel->transform(), "Cabinora", 64, {1, 1, 1, 1});
     auto img = Frame();
