@@ -197,6 +197,12 @@ bool InventoryManager::LoadFile() {
         cab::Debug::LogError("InventoryManager: no Inventory set, the inventory file was not loaded");
         return false;
     }
+    // A file that is gone (deleted, or lost with its folder's last change) is healed like a broken
+    // one when a last good copy exists; without one, a fresh inventory is the only choice.
+    if (!cab::Files::Exists(XMLSAVESYSTEM::PathFor(kFileName)) &&
+        cab::Files::Exists(XMLSAVESYSTEM::LastGoodPathFor(kFileName)))
+        return RestoreLastGood(*items, std::string("Inventory file ") +
+                                           XMLSAVESYSTEM::PathFor(kFileName).string() + " is missing");
     try {
         *items = XMLSAVESYSTEM::Load(*items, kFileName);
         return true;
@@ -208,21 +214,23 @@ bool InventoryManager::LoadFile() {
         } catch (const std::exception& moveError) {
             where = std::string("; ") + moveError.what();
         }
-        try {
-            *items = XMLSAVESYSTEM::RestoreLastGood(*items, kFileName);
-            restoredFromLastGood_ = true;
-            cab::Debug::LogError(std::string("Inventory file could not be read: ") + e.what() + where +
-                                 "; the last good copy took its place");
-            return true;
-        } catch (const std::exception& copyError) {
-            where += std::string("; no last good copy could be used (") + copyError.what() + ")";
-        }
-        cab::Debug::LogError(std::string("Inventory file could not be read: ") + e.what() + where +
-                             "; the inventory keeps its starting list");
-        return false;
+        return RestoreLastGood(*items, std::string("Inventory file could not be read: ") + e.what() + where);
     } catch (const std::exception& e) {
         cab::Debug::LogError(std::string("Inventory file could not be loaded: ") + e.what() +
                              "; the inventory keeps its starting list");
+        return false;
+    }
+}
+
+bool InventoryManager::RestoreLastGood(std::vector<Item>& items, const std::string& what) {
+    try {
+        items = XMLSAVESYSTEM::RestoreLastGood(items, kFileName);
+        restoredFromLastGood_ = true;
+        cab::Debug::LogError(what + "; the last good copy took its place");
+        return true;
+    } catch (const std::exception& copyError) {
+        cab::Debug::LogError(what + "; no last good copy could be used (" + copyError.what() +
+                             "); the inventory keeps its starting list");
         return false;
     }
 }

@@ -37,7 +37,8 @@ public:
 
     // Save and load report failures to the log and stop; a file that cannot be read is moved
     // aside ("InventoryItemsDB.corrupt-<time>") so the next save cannot overwrite it. At start-up a
-    // file that is missing or unreadable is written anew with the starting items.
+    // file that is missing or unreadable is replaced by its last good copy when there is one, and
+    // otherwise written anew with the starting items.
     void Save() override;
     void Load() override;
     void Clear() override;
@@ -65,6 +66,8 @@ private:
     void SetInventoryInitState(bool isInitialized);
     bool WriteFile();  // false (logged) when the file could not be written
     bool LoadFile();   // false (logged) when there was no readable file
+    // Puts the last good copy in the file's place; `what` says what happened to the file (logged).
+    bool RestoreLastGood(std::vector<Item>& items, const std::string& what);
     // A new inventory: the scene-data list followed by the whole catalogue, written at once, so
     // the starting items are given once and not again on every start.
     void StartNewInventory();

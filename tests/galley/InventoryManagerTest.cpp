@@ -345,7 +345,17 @@ TEST_F(InventoryManagerTest, ASecondManagerRemovesItselfAndLeavesTheFileAlone) {
 
 namespace {
 
-TEST_F(InventoryManagerTest, AnUnreadableFileIsReplacedByTheLastGoodCopy) {
+// How the live file was lost, and what the log says about it.
+struct LostFile {
+    const char* name;
+    void (*damage)();
+    const char* logged;
+};
+void PrintTo(const LostFile& f, std::ostream* os) { *os << f.name; }
+
+class InventoryLastGoodTest : public InventoryManagerTest, public ::testing::WithParamInterface<LostFile> {};
+
+TEST_P(InventoryLastGoodTest, TheLastGoodCopyTakesTheLostFilesPlaceAndThePlayerIsToldOnce) {
     Item kept;
     kept.ID = 2;
     kept.Name = "Kept";
@@ -353,17 +363,37 @@ TEST_F(InventoryManagerTest, AnUnreadableFileIsReplacedByTheLastGoodCopy) {
     m->Save();
     m->KeepLastGood();
     const std::string good = FileText();
-    cab::Files::ReplaceAtomically(InventoryFile(), "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<ArrayOfItem><It");
+    GetParam().damage();
 
     cab::LogCapture log;
     InventoryManager* next = StartProcess();
-    EXPECT_EQ(log.Find(cab::LogLevel::Error, "could not be read", "last good copy took its place").size(),
-              1u);
+    EXPECT_EQ(log.Find(cab::LogLevel::Error, GetParam().logged, "last good copy took its place").size(), 1u);
+    EXPECT_TRUE(log.Find(cab::LogLevel::Warning, "written anew").empty());
     EXPECT_EQ(Ids(*next->Items()), (std::vector<int>{2, 0, 1, 2})) << "the saved list, as it was";
     EXPECT_EQ(FileText(), good) << "the copy is back in the file's place";
     EXPECT_TRUE(InventoryManager::TakeRestoredNotice());
     EXPECT_FALSE(InventoryManager::TakeRestoredNotice());
+
+    // The next start reads the restored file and has nothing to say.
+    cab::LogCapture later;
+    next = StartProcess();
+    EXPECT_TRUE(later.Find(cab::LogLevel::Error, "Inventory file").empty());
+    EXPECT_EQ(Ids(*next->Items()), (std::vector<int>{2, 0, 1, 2}));
+    EXPECT_FALSE(InventoryManager::TakeRestoredNotice());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Damage, InventoryLastGoodTest,
+    ::testing::Values(
+        LostFile{"Unreadable",
+                 [] {
+                     cab::Files::ReplaceAtomically(InventoryFile(),
+                                                   "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<ArrayOfItem><It");
+                 },
+                 "could not be read"},
+        LostFile{"Deleted", [] { std::filesystem::remove(InventoryFile()); }, "is missing"},
+        LostFile{"Empty", [] { cab::Files::ReplaceAtomically(InventoryFile(), ""); }, "could not be read"}),
+    [](const ::testing::TestParamInfo<LostFile>& info) { return std::string(info.param.name); });
 
 TEST_F(InventoryManagerTest, AnUnreadableFileIsNeverKeptAsTheLastGoodCopy) {
     InventoryManager* m = StartProcess();
