@@ -43,11 +43,19 @@ void EventSystem::OnDestroy() {
     if (current == this) current.Reset();
 }
 
+EventSystem::Kept& EventSystem::Lists() const {
+    World& world = World::Current();
+    if (!kept_ || kept_->world != &world) kept_ = std::make_unique<Kept>(world);
+    return *kept_;
+}
+
 NavigationGroup* EventSystem::TopGroup() const {
     NavigationGroup* top = nullptr;
-    for (SceneObject* o : World::Current().FindAllWithComponent(ClassOf<NavigationGroup>(), false))
-        for (NavigationGroup* g : o->GetComponents<NavigationGroup>())
+    for (NavigationGroup* first : Lists().groups.All()) {
+        if (!ObjectsWith<NavigationGroup>::Active(*first)) continue;
+        for (NavigationGroup* g : first->gameObject().GetComponents<NavigationGroup>())
             if (g->openedAt() > 0 && (!top || g->openedAt() > top->openedAt())) top = g;
+    }
     return top;
 }
 
@@ -55,7 +63,9 @@ std::vector<Selectable*> EventSystem::Candidates() const {
     const NavigationGroup* top = TopGroup();
     std::vector<Selectable*> out;
     if (!top && groupsOnly) return out;
-    for (SceneObject* o : World::Current().FindAllWithComponent(ClassOf<Selectable>(), false)) {
+    for (Selectable* first : Lists().controls.All()) {
+        if (!ObjectsWith<Selectable>::Active(*first)) continue;
+        SceneObject* o = &first->gameObject();
         if (top && !Under(*o, top->gameObject())) continue;
         for (Selectable* s : o->GetComponents<Selectable>())
             if (s->navigable && s->IsInteractable() && Placed(*s)) out.push_back(s);

@@ -6,10 +6,12 @@
 // While a NavigationGroup is open, only the controls inside the newest one take the focus, so a
 // dialog over a panel keeps the keyboard to itself. One per scene that wants it; the front end
 // draws the focus, automation reads `currentSelected` and presses keys like a player.
+#include <memory>
 #include <vector>
 
 #include "platform/core/MathTypes.h"
 #include "platform/core/Ref.h"
+#include "platform/engine/ObjectsWith.h"
 #include "platform/scene/Component.h"
 #include "platform/ui/NavigationGroup.h"
 #include "platform/ui/Selectable.h"
@@ -54,7 +56,17 @@ public:
     }
 
 private:
+    // The world's groups and controls, kept between ticks (Refresh runs every tick).
+    struct Kept {
+        explicit Kept(World& w) : world(&w), groups(w), controls(w) {}
+        World* world;
+        ObjectsWith<NavigationGroup> groups;
+        ObjectsWith<Selectable> controls;
+    };
+    Kept& Lists() const;
+
     Ref<NavigationGroup> lastTop_;
+    mutable std::unique_ptr<Kept> kept_;
 };
 
 }  // namespace cab
