@@ -1,18 +1,25 @@
-// Protocol lines against the flight scene. One GamePlay stays loaded across inputs and is loaded
-// anew only when an input left it (a "load", a quit) and every kReloadEvery inputs, so the target
-// runs thousands of inputs a second; ticks are capped per input to keep each one short.
+// Protocol lines against the flight scene. One game host lives for the whole campaign and keeps
+// GamePlay loaded across inputs: loading the flight costs as much as a few hundred inputs under the
+// sanitizers (a 650 KB scene read, checked and built), so it is loaded again only when an input
+// left it (a "load", a quit, a button that changes scenes) and every kReloadEvery inputs, so that
+// flights start afresh. A reload goes through the same host, as the game's own restart does; only
+// when that is refused (an input broke the host) is a new host made. Between inputs the input
+// devices are let go; the flight itself carries on. Ticks are capped per input to keep each one short.
+#include <algorithm>
 #include <memory>
 
 #include "FuzzSupport.h"
 #include "app/AutomationServer.h"
 #include "platform/core/Json.h"
+#include "platform/input/Input.h"
 #include "platform/io/Application.h"
 #include "platform/scene/SceneManager.h"
 
 namespace {
 
-constexpr int kReloadEvery = 2000;
+constexpr int kReloadEvery = 10000;
 constexpr int64_t kMaxTicksPerInput = 30;
+constexpr int kMaxTreeDepth = 3;
 
 struct Game {
     std::unique_ptr<cab::app::GameHost> host;
@@ -20,14 +27,17 @@ struct Game {
     int used = 0;
 
     void Start() {
+        cab::Application::ClearQuitRequest();
         server.reset();
-        host.reset();
-        cab::app::HostOptions o;
-        o.manualClock = true;
-        host = std::make_unique<cab::app::GameHost>(o);
-        server = std::make_unique<cab::app::AutomationServer>(*host);
         std::string error;
-        if (!host->LoadScene("GamePlay", &error)) std::abort();
+        if (!host || !host->LoadScene("GamePlay", &error)) {
+            host.reset();
+            cab::app::HostOptions o;
+            o.manualClock = true;
+            host = std::make_unique<cab::app::GameHost>(o);
+            if (!host->LoadScene("GamePlay", &error)) std::abort();
+        }
+        server = std::make_unique<cab::app::AutomationServer>(*host);
         host->Tick();
         used = 0;
     }
@@ -46,15 +56,32 @@ Game& TheGame() {
     return *game;
 }
 
-// Ticks beyond the budget are cut to it, so no input stalls the campaign.
+// The work one line may ask for is bounded, so that no input stalls the campaign: a "tick" runs at
+// most what is left of the input's tick budget, and a "tree" (by default the whole scene, thousands
+// of objects turned into JSON) goes at most kMaxTreeDepth levels down. Only lines that can be one of
+// them (they name it, or may hide it in an escape) are parsed here.
 std::string Bounded(std::string_view line, int64_t& ticks) {
+    constexpr auto npos = std::string_view::npos;
+    if (line.find("tick") == npos && line.find("tree") == npos && line.find('\\') == npos)
+        return std::string(line);
     cab::Json j = cab::Json::parse(line.begin(), line.end(), nullptr, false);
-    if (!j.is_object() || !j.contains("n") || !j["n"].is_number()) return std::string(line);
-    if (j.value("cmd", cab::Json()) != "tick") return std::string(line);
-    int64_t n = j["n"].is_number_integer() ? j["n"].get<int64_t>() : 1;
-    int64_t allowed = std::max<int64_t>(0, kMaxTicksPerInput - ticks);
-    if (n > allowed || n < 0) j["n"] = allowed;
-    ticks += std::min(std::max<int64_t>(n, 0), allowed);
+    if (!j.is_object()) return std::string(line);
+    const cab::Json cmd = j.value("cmd", cab::Json());
+    // Anything outside [0, limit] (beyond 64 bits too) is cut to the limit; a fraction within
+    // stays, as the server refuses it or does less. What is not a number the server refuses.
+    auto cap = [&j](const char* key, double byDefault, double limit) {
+        if (j.contains(key) && !j[key].is_number()) return limit;
+        const double v = j.contains(key) ? j[key].get<double>() : byDefault;
+        if (v >= 0 && v <= limit) return v;
+        j[key] = static_cast<int64_t>(limit);
+        return limit;
+    };
+    if (cmd == "tick")
+        ticks += static_cast<int64_t>(cap("n", 1, static_cast<double>(std::max<int64_t>(0, kMaxTicksPerInput - ticks))));
+    else if (cmd == "tree")
+        cap("depth", -1, kMaxTreeDepth);
+    else
+        return std::string(line);
     return j.dump();
 }
 
@@ -62,10 +89,9 @@ std::string Bounded(std::string_view line, int64_t& ticks) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Game& game = TheGame();
-    if (game.Left() || ++game.used > kReloadEvery) {
-        cab::Application::ClearQuitRequest();
-        game.Start();
-    }
+    if (game.Left() || ++game.used > kReloadEvery) game.Start();
+    // Keys, axes and touches held by an earlier input are let go: each input plays from its own.
+    cab::Input::Reset();
     std::string_view text = fuzz::Text(data, size);
     int64_t ticks = 0;
     while (!text.empty()) {
