@@ -6,6 +6,7 @@
 // when that is refused (an input broke the host) is a new host made. Between inputs the input
 // devices are let go; the flight itself carries on. Ticks are capped per input to keep each one short.
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 
 #include "FuzzSupport.h"
@@ -35,7 +36,10 @@ struct Game {
             cab::app::HostOptions o;
             o.manualClock = true;
             host = std::make_unique<cab::app::GameHost>(o);
-            if (!host->LoadScene("GamePlay", &error)) std::abort();
+            if (!host->LoadScene("GamePlay", &error)) {
+                std::fprintf(stderr, "fuzz_protocol: GamePlay cannot be loaded: %s\n", error.c_str());
+                std::abort();
+            }
         }
         server = std::make_unique<cab::app::AutomationServer>(*host);
         host->Tick();
