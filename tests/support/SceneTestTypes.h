@@ -66,6 +66,10 @@ public:
     std::string lastArg;
     bool sawOtherInAwake = false;
 
+    // Every Probe ever made in this program (a scene built twice makes each of its Probes twice).
+    static inline int made = 0;
+    Probe() { ++made; }
+
     void Poke() { ++pokes; }
     void PokeWith(std::string s) {
         lastArg = std::move(s);
@@ -146,11 +150,23 @@ public:
     }
 };
 
+// Notes in OnDestroy whether an object of the name it looks for could be found then.
+class Seeker : public cab::Component {
+public:
+    std::string lookFor;
+    void OnDestroy() override {
+        Calls().push_back("Seeker " + std::string(cab::World::Current().Find(lookFor) ? "found " : "missed ") +
+                          lookFor);
+    }
+    CAB_COMPONENT(Seeker, cab::Component) { t.Field("lookFor", &Seeker::lookFor); }
+};
+
 inline void RegisterTypes() {
     cab::Register<Order>();
     cab::Register<Probe>();
     cab::Register<Keeper>();
     cab::Register<SceneSwitcher>();
+    cab::Register<Seeker>();
 }
 
 // Pictures/<anything> loads; every other path is refused.

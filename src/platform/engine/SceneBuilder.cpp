@@ -3,6 +3,7 @@
 #include "platform/engine/World.h"
 
 #include <functional>
+#include <utility>
 
 #include "platform/scene/ObjectReference.h"
 
@@ -49,8 +50,32 @@ void Write(const SceneModel& m, ModelContext& ctx, Object& self, const ValueEntr
 
 }  // namespace
 
+StagedScene::StagedScene(StagedScene&& other) noexcept
+    : world_(std::exchange(other.world_, nullptr)), roots_(std::move(other.roots_)) {}
+
+StagedScene::~StagedScene() {
+    if (world_) world_->AbortBatch();
+}
+
+std::vector<SceneObject*> StagedScene::Wake() {
+    World* world = std::exchange(world_, nullptr);
+    if (!world) return {};
+    std::vector<Ref<SceneObject>> refs(roots_.begin(), roots_.end());
+    world->EndBatch();
+    std::vector<SceneObject*> roots;
+    for (auto& r : refs)
+        if (SceneObject* o = r.Get()) roots.push_back(o);
+    return roots;
+}
+
 std::vector<SceneObject*> SceneBuilder::Build(const SceneModel& m, World& world,
                                               const SceneBuildOptions& options) {
+    StagedScene staged = Stage(m, world, options);
+    if (!options.keep) return {};  // dropped: the batch is undone
+    return staged.Wake();
+}
+
+StagedScene SceneBuilder::Stage(const SceneModel& m, World& world, const SceneBuildOptions& options) {
     std::vector<SceneObject*> objects(m.nodes.size(), nullptr);
     std::vector<std::vector<Component*>> components(m.nodes.size());
     std::vector<SceneObject*> roots;
@@ -90,17 +115,7 @@ std::vector<SceneObject*> SceneBuilder::Build(const SceneModel& m, World& world,
         world.AbortBatch();
         throw;
     }
-    if (!options.keep) {
-        world.AbortBatch();
-        return {};
-    }
-    std::vector<Ref<SceneObject>> refs(roots.begin(), roots.end());
-    world.EndBatch();
-    // Lifecycle code may have destroyed some of them (a second copy of a manager destroys itself).
-    roots.clear();
-    for (auto& r : refs)
-        if (SceneObject* o = r.Get()) roots.push_back(o);
-    return roots;
+    return StagedScene(world, std::move(roots));
 }
 
 }  // namespace cab

@@ -14,7 +14,8 @@ namespace {
 constexpr std::uintmax_t kMaxFileBytes = 64u << 20;  // a scene bigger than this is a mistake
 }
 
-SceneLoader::SceneLoader(std::filesystem::path contentDir) : dir_(std::move(contentDir)) {}
+SceneLoader::SceneLoader(std::filesystem::path contentDir)
+    : dir_(std::move(contentDir)), cache_(std::make_shared<SceneFileCache>()) {}
 
 std::optional<std::filesystem::path> SceneLoader::Inside(const std::filesystem::path& folder,
                                                          std::string_view relative, std::string& error) {
@@ -61,7 +62,14 @@ std::string SceneLoader::ReadText(const std::filesystem::path& path) {
     return {};
 }
 
-std::shared_ptr<const SourceFile> SceneLoader::ReadPrefab(std::string_view name, std::string& error) const {
+std::shared_ptr<const SourceFile> SceneLoader::ReadFile(const std::filesystem::path& path) const {
+    const std::string shown = path.string();
+    return cache_->File(shown, ReadText(path),
+                        [&](std::string_view text) { return SceneParser::ParseText(shown, text); });
+}
+
+std::shared_ptr<const SourceFile> SceneLoader::ReadPrefab(
+    std::string_view name, std::string& error, std::vector<std::shared_ptr<const SourceFile>>* read) const {
     std::string file(name);
     if (!file.ends_with(".json")) file += ".json";
     auto path = Inside(prefabsDir(), file, error);
@@ -71,18 +79,39 @@ std::shared_ptr<const SourceFile> SceneLoader::ReadPrefab(std::string_view name,
         error = "no prefab \"" + std::string(name) + "\" (" + path->string() + " does not exist)";
         return nullptr;
     }
-    return SceneParser::ParseText(path->string(), ReadText(*path));
+    auto parsed = ReadFile(*path);
+    if (read) read->push_back(parsed);
+    return parsed;
 }
 
-SceneParser SceneLoader::Parser() const {
-    return SceneParser([this](std::string_view name, std::string& error) { return ReadPrefab(name, error); });
+SceneParser SceneLoader::Parser(std::vector<std::shared_ptr<const SourceFile>>* read) const {
+    return SceneParser(
+        [this, read](std::string_view name, std::string& error) { return ReadPrefab(name, error, read); });
 }
 
-SceneModel SceneLoader::ReadScene(std::string_view file) const {
+std::shared_ptr<const SceneModel> SceneLoader::Scene(std::string_view file) const {
     std::string error;
     auto path = Inside(scenesDir(), file, error);
     if (!path) throw SceneLoadError(SceneError::At(std::string(file), "", error));
-    return Parser().ParseScene(SceneParser::ParseText(path->string(), ReadText(*path)));
+    const std::string key = path->string();
+    std::shared_ptr<const SourceFile> scene = ReadFile(*path);
+    // The kept model holds while every file it was read from still parses to the same kept object.
+    if (auto kept = cache_->Model(key); kept && !kept->read.empty() && kept->read.front() == scene) {
+        bool same = true;
+        for (size_t i = 1; i < kept->read.size() && same; ++i) {
+            try {
+                same = ReadFile(kept->read[i]->path) == kept->read[i];
+            } catch (const SceneLoadError&) {
+                same = false;  // gone or unreadable now: parsing again says so in its own words
+            }
+        }
+        if (same) return kept->model;
+    }
+    SceneFileCache::KeptModel made;
+    made.read.push_back(scene);
+    made.model = std::make_shared<const SceneModel>(Parser(&made.read).ParseScene(scene));
+    cache_->KeepModel(key, made);
+    return made.model;
 }
 
 SceneModel SceneLoader::ParseScene(std::string_view text, std::string shownPath) const {
@@ -95,6 +124,10 @@ std::vector<SceneObject*> SceneLoader::Build(const SceneModel& model, World& wor
     return SceneBuilder::Build(model, world, o);
 }
 
+StagedScene SceneLoader::Stage(const SceneModel& model, World& world) const {
+    return SceneBuilder::Stage(model, world);
+}
+
 void SceneLoader::Check(const SceneModel& model, World& world) const {
     SceneBuildOptions o;
     o.keep = false;
@@ -102,7 +135,7 @@ void SceneLoader::Check(const SceneModel& model, World& world) const {
 }
 
 std::vector<SceneObject*> SceneLoader::Load(std::string_view file, World& world) const {
-    return Build(ReadScene(file), world);
+    return Build(*Scene(file), world);
 }
 
 SceneObject* SceneLoader::InstantiatePrefab(std::string_view prefab, Transform* parent) const {

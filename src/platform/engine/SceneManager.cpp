@@ -98,9 +98,7 @@ void SceneManager::Refused(const BuildEntry& entry, const std::string& why, std:
 
 bool SceneManager::LoadSceneNow(const BuildEntry& entry, std::string* error) {
     try {
-        SceneModel model = loader_.ReadScene(entry.file);
-        loader_.Check(model, world_);
-        return Activate(entry, model, error);
+        return Activate(entry, *loader_.Scene(entry.file), error);
     } catch (const SceneLoadError& e) {
         Refused(entry, e.what(), error);
         return false;
@@ -109,14 +107,15 @@ bool SceneManager::LoadSceneNow(const BuildEntry& entry, std::string* error) {
 
 bool SceneManager::Activate(const BuildEntry& entry, const SceneModel& model, std::string* error) {
     loading_ = true;
-    world_.UnloadSceneObjects();
-    active_ = Scene{entry.name, entry.index, entry.file};
-    if (beforeBuild_) beforeBuild_(active_);
     bool ok = true;
     try {
-        loader_.Build(model, world_);
+        // Built, and so checked, while the old scene still runs: a refusal leaves it untouched.
+        StagedScene staged = loader_.Stage(model, world_);
+        world_.UnloadSceneObjects();
+        active_ = Scene{entry.name, entry.index, entry.file};
+        if (beforeBuild_) beforeBuild_(active_);
+        staged.Wake();
     } catch (const SceneLoadError& e) {
-        // Checked a moment ago; only an outside resource that changed since can get here.
         Refused(entry, e.what(), error);
         ok = false;
     }
@@ -166,12 +165,13 @@ void SceneManager::Update() {
     try {
         switch (op->stage_) {
             case 0:
-                op->model_ = loader_.ReadScene(op->entry_.file);
+                op->model_ = loader_.Scene(op->entry_.file);
                 op->progress_ = 0.3f;
                 op->stage_ = 1;
                 break;
             case 1:
-                loader_.Check(*op->model_, world_);
+                // Checked as it is built, on activation (a scene waiting here cannot sit in the
+                // world among ticks of the old one).
                 op->progress_ = 0.9f;
                 op->stage_ = 2;
                 break;

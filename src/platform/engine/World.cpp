@@ -189,10 +189,15 @@ void World::RequestAfterTick(std::function<void()> fn) {
 void World::UnloadSceneObjects() {
     DispatchScope scope(*this);
     std::vector<Ref<SceneObject>> doomed;
+    // A scene staged to follow this one (objects of an open batch) stays, and the going scene's
+    // OnDisable and OnDestroy do not find it.
     for (Transform* r : roots_)
-        if (!r->gameObject().persistent_) doomed.emplace_back(&r->gameObject());
+        if (!r->gameObject().persistent_ && !r->gameObject().pendingBatch_) doomed.emplace_back(&r->gameObject());
+    const bool hiding = hideBatch_;
+    hideBatch_ = true;
     for (auto& d : doomed)
         if (SceneObject* o = d.Get()) DestroyNow(*o);
+    hideBatch_ = hiding;
     scheduler_.Compact();
 }
 
@@ -214,6 +219,7 @@ SceneObject* World::Find(std::string_view path) const {
         size_t seen = 0;
         for (Transform* t : *level) {
             if (t->gameObject().destroying_ && !inTick_) continue;
+            if (level == &roots_ && Hidden(*t)) continue;
             if (t->gameObject().name == seg && seen++ == k) {
                 found = &t->gameObject();
                 break;
@@ -230,6 +236,7 @@ SceneObject* World::FindWithTag(std::string_view tag) const {
     SceneObject* hit = nullptr;
     for (Transform* r : roots_) {
         if (hit) break;
+        if (Hidden(*r)) continue;
         ForEachActiveDepthFirst(*r, [&](SceneObject& o) {
             if (!hit && o.tag == tag) hit = &o;
         });
@@ -243,6 +250,7 @@ std::vector<SceneObject*> World::FindAllWithComponent(const ClassInfo& type, boo
         if (o.GetComponent(type)) out.push_back(&o);
     };
     for (Transform* r : roots_) {
+        if (Hidden(*r)) continue;
         if (includeInactive)
             ForEachDepthFirst(*r, add);
         else
@@ -661,8 +669,12 @@ void World::FreeObject(SceneObject& o) {
     }
     t->children_.clear();
     for (auto& c : o.components_) ForgetComponent(*c);
-    auto ib = std::find(batchCreated_.begin(), batchCreated_.end(), &o);
-    if (ib != batchCreated_.end()) batchCreated_.erase(ib);
+    // Only objects of the open batch are listed there (a scene change frees the old scene while
+    // the new one's batch is open: every object of it is looked for otherwise).
+    if (o.pendingBatch_) {
+        auto ib = std::find(batchCreated_.begin(), batchCreated_.end(), &o);
+        if (ib != batchCreated_.end()) batchCreated_.erase(ib);
+    }
     size_t idx = o.worldIndex_;
     if (idx < objects_.size() && objects_[idx].get() == &o) {
         std::swap(objects_[idx], objects_.back());

@@ -74,7 +74,9 @@ public:
     // Runs `fn` after the current tick (at once when not in a tick). One request at a time: a
     // later request replaces an earlier one, like a second scene load in the same frame.
     void RequestAfterTick(std::function<void()> fn);
-    // Destroys every object that is not kept across loads, now, with OnDisable/OnDestroy.
+    // Destroys every object that is not kept across loads, now, with OnDisable/OnDestroy; roots made
+    // in an open batch (the scene being loaded) stay, and the look-ups below (Find, FindWithTag,
+    // FindAllWithComponent) pass them by meanwhile.
     void UnloadSceneObjects();
 
     const std::vector<Transform*>& roots() const { return roots_; }
@@ -156,6 +158,7 @@ private:
     // callback in one of them.
     void LivenessChanged(const Component& c);
     void AddRoot(Transform* t) { roots_.push_back(t); }
+    bool Hidden(const Transform& root) const { return hideBatch_ && root.gameObject().pendingBatch_; }
     void RemoveRoot(Transform* t);
     void RefreshHierarchy(SceneObject& o, bool parentActive);
     void Wake(Component& c);
@@ -196,6 +199,7 @@ private:
     bool inTick_ = false;
     bool walkingOrder_ = false;  // an update list is being walked: freed components leave a hole
     bool processingDestroys_ = false;
+    bool hideBatch_ = false;  // an unload runs beside a staged scene (UnloadSceneObjects)
     std::function<void()> afterTick_;
     Scheduler scheduler_;
     TriggerSystem triggers_;

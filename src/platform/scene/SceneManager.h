@@ -5,15 +5,18 @@
 // button pressed by automation or the window) it waits until that game code has returned and the
 // caller runs RunPendingLoad, or the next Update; the code that asked never sees its own object
 // vanish under it. A second load asked for before the first happened replaces it. The new file is read and
-// checked whole first (every value, reference and method); a refused file leaves the current scene running
-// and logs one error naming the file and the place. Then every object not kept across loads
-// (DontDestroyOnLoad) is destroyed, the new scene is built, its Awake/OnEnable run, and the
-// scene-loaded listeners are called (before any Start of the new scene).
+// built once, and checked as it is built (every value, reference and method), while the current scene
+// still runs and before any of the new scene's code does (SceneBuilder::Stage); a refused file throws
+// the half-built scene away, leaves the current scene running and logs one error naming the file
+// and the place. Then every object not kept across loads (DontDestroyOnLoad) is destroyed, the new
+// scene's Awake/OnEnable run, and the scene-loaded listeners are called (before any Start of the
+// new scene).
 //
 // Background loads (LoadSceneAsync) advance in Update(), which the main loop calls after every tick:
-// the first update reads the file (progress 0.3), the next checks it (0.9); it activates on the first
-// update that finds allowSceneActivation set (progress 1, isDone). Loads are served in request order.
-// A refused background load ends done with failed() set; the current scene keeps running.
+// the first update reads the file (progress 0.3), the next one moves it to 0.9; it is built and
+// activates on the first update that finds allowSceneActivation set (progress 1, isDone). Loads are
+// served in request order. A refused background load (a file that cannot be read, or one refused
+// while it is built) ends done with failed() set; the current scene keeps running.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -53,7 +56,7 @@ private:
     bool done_ = false;
     std::string error_;
     int stage_ = 0;
-    std::optional<SceneModel> model_;
+    std::shared_ptr<const SceneModel> model_;
 };
 
 class SceneManager {
@@ -102,7 +105,7 @@ public:
 private:
     bool Request(const BuildEntry* entry, std::string_view what);
     std::shared_ptr<AsyncOperation> RequestAsync(const BuildEntry* entry, std::string_view what);
-    // Unloads the current scene and builds the checked model.
+    // Builds the model while the current scene runs, then unloads that scene and wakes the new one.
     bool Activate(const BuildEntry& entry, const SceneModel& model, std::string* error);
     void Refused(const BuildEntry& entry, const std::string& why, std::string* error);
     void Notify();

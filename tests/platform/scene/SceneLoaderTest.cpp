@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <BuildPaths.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #include <glm/gtc/epsilon.hpp>
 
 #include "platform/LogCapture.h"
@@ -406,6 +411,124 @@ TEST_F(SceneLoaderTest, CheckLeavesNothingAndCallsNothing) {
     loader.Check(m, world);
     EXPECT_EQ(world.ObjectCount(), 0u);
     EXPECT_TRUE(Calls().empty());
+}
+
+// ---- kept parses ---------------------------------------------------------------------------------
+
+// A content folder of its own, rewritten by the test: a scene with a Probe of its own and an
+// instance of a prefab that has one.
+class SceneKeepingTest : public SceneLoaderTest {
+protected:
+    void SetUp() override {
+        SceneLoaderTest::SetUp();
+        dir = std::filesystem::temp_directory_path() /
+              ("cabinora-keep-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir / "scenes");
+        std::filesystem::create_directories(dir / "prefabs");
+        Write("scenes/S.json", Scene(1));
+        Write("prefabs/P.json", Prefab(1));
+        own = std::make_unique<SceneLoader>(dir);
+    }
+    void TearDown() override {
+        own.reset();
+        std::filesystem::remove_all(dir);
+        SceneLoaderTest::TearDown();
+    }
+public:
+    static std::string Scene(int count) {
+        return R"({"name": "S", "objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"count": )" +
+               std::to_string(count) + R"(}}]}, {"prefab": "P", "name": "B"}]})";
+    }
+    static std::string Prefab(int count) {
+        return R"({"name": "P", "components": [{"type": "Probe", "fields": {"count": )" + std::to_string(count) +
+               "}}]}";
+    }
+
+protected:
+    void Write(const std::string& relative, const std::string& text) {
+        std::ofstream(dir / relative, std::ios::binary | std::ios::trunc) << text;
+    }
+    // The counts of A's and B's Probes as the scene builds now.
+    std::pair<int, int> Counts() {
+        world.UnloadSceneObjects();
+        own->Load("S.json", world);
+        Probe* a = ProbeAt("A");
+        Probe* b = ProbeAt("B");
+        return {a ? a->count : -1, b ? b->count : -1};
+    }
+
+    std::filesystem::path dir;
+    std::unique_ptr<SceneLoader> own;
+};
+
+TEST_F(SceneKeepingTest, AnUnchangedSceneIsParsedOnce) {
+    auto first = own->Scene("S.json");
+    EXPECT_EQ(own->Scene("S.json"), first);
+    EXPECT_EQ(own->cache().FileCount(), 2u);  // the scene and its prefab
+    // Copies of a loader (the scene manager keeps one) share what it kept.
+    SceneLoader copy = *own;
+    EXPECT_EQ(copy.Scene("S.json"), first);
+    EXPECT_EQ(Counts(), std::make_pair(1, 1));
+}
+
+// Each file rewritten at once with text of the same length: no clock or size tells it apart.
+struct Rewrite {
+    const char* name;
+    const char* file;
+    std::string text;
+    std::pair<int, int> counts;  // after the rewrite; {0, 0}: refused
+    const char* error = "";
+};
+
+void PrintTo(const Rewrite& r, std::ostream* os) {
+    *os << r.name;
+}
+
+class SceneRewrite : public SceneKeepingTest, public ::testing::WithParamInterface<Rewrite> {};
+
+TEST_P(SceneRewrite, IsReadAgain) {
+    const Rewrite& r = GetParam();
+    ASSERT_EQ(Counts(), std::make_pair(1, 1));
+    auto kept = own->Scene("S.json");
+    Write(r.file, r.text);
+    if (r.counts.first == 0) {
+        try {
+            own->Scene("S.json");
+            FAIL() << "the broken file was not read again";
+        } catch (const SceneLoadError& e) {
+            EXPECT_NE(e.error().file.find(r.file), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(r.error), std::string::npos) << e.what();
+        }
+        // Mended again, it loads as before.
+        Write(r.file, std::string(r.file) == "scenes/S.json" ? Scene(1) : Prefab(1));
+        EXPECT_EQ(Counts(), std::make_pair(1, 1));
+        return;
+    }
+    EXPECT_NE(own->Scene("S.json"), kept);
+    EXPECT_EQ(Counts(), r.counts);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SceneRewrite,
+    ::testing::Values(Rewrite{"scene", "scenes/S.json", SceneKeepingTest::Scene(7), {7, 1}},
+                      Rewrite{"prefab", "prefabs/P.json", SceneKeepingTest::Prefab(7), {1, 7}},
+                      Rewrite{"scene_broken", "scenes/S.json", "[" + SceneKeepingTest::Scene(1).substr(1), {0, 0},
+                              "malformed JSON"},
+                      Rewrite{"prefab_broken", "prefabs/P.json", SceneKeepingTest::Prefab(1).substr(1) + "}", {0, 0},
+                              "malformed JSON"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SceneKeepingTest, APrefabThatWentAwayIsMissedByName) {
+    own->Scene("S.json");
+    std::filesystem::remove(dir / "prefabs/P.json");
+    try {
+        own->Scene("S.json");
+        FAIL() << "the kept model was used";
+    } catch (const SceneLoadError& e) {
+        EXPECT_NE(e.error().message.find("no prefab \"P\""), std::string::npos) << e.what();
+    }
 }
 
 }  // namespace

@@ -116,6 +116,36 @@ TEST_F(SceneManagerTest, LoadAskedForBetweenTicksWaitsForTheCallerToReturn) {
     EXPECT_EQ(scenes->GetActiveScene().name, "Start");
 }
 
+TEST_F(SceneManagerTest, EachLoadBuildsTheSceneOnce) {
+    // The Probes a load of `index` makes: one per Probe of its file, however many the file keeps.
+    auto probesOf = [&](int index) {
+        int n = 0;
+        for (const NodeEntry& node : scenes->loader().Scene(scenes->buildList().ByIndex(index)->file)->nodes)
+            for (const ComponentEntry& c : node.components) n += c.type == &ClassOf<Probe>();
+        return n;
+    };
+    for (int index : {0, 1, 0}) {
+        const int before = Probe::made;
+        ASSERT_TRUE(Load(index));
+        EXPECT_EQ(Probe::made - before, probesOf(index)) << "build index " << index;
+    }
+    const int before = Probe::made;
+    auto op = scenes->LoadSceneAsync(1);
+    for (int i = 0; i < 5 && !op->isDone(); ++i) Frame();
+    ASSERT_TRUE(op->isDone());
+    EXPECT_EQ(Probe::made - before, probesOf(1)) << "in the background";
+    ASSERT_GT(probesOf(1), 0);
+}
+
+TEST_F(SceneManagerTest, TheGoingSceneDoesNotSeeTheComingOne) {
+    Load("Start");
+    world.CreateObject("Old")->AddComponent<scene_test::Seeker>()->lookFor = "Level";  // a root of Next
+    Calls().clear();
+    Load("Next");
+    EXPECT_TRUE(Has("Seeker missed Level")) << ::testing::PrintToString(Calls());
+    EXPECT_NE(world.Find("Level"), nullptr);
+}
+
 TEST_F(SceneManagerTest, PersistentObjectsSurviveAndASecondCopyRemovesItself) {
     Load("Start");
     SceneObject* managers = world.Find("Managers");
@@ -204,7 +234,8 @@ TEST_F(SceneManagerTest, RefusedBackgroundLoadEndsFailedAndChangesNothing) {
     for (int i = 0; i < 5 && !op->isDone(); ++i) Frame();
     EXPECT_TRUE(op->isDone());
     EXPECT_TRUE(op->failed());
-    EXPECT_LT(op->progress(), 0.9f);
+    // Refused as it was built, on activation: it never got there.
+    EXPECT_LT(op->progress(), 1.f);
     EXPECT_NE(op->error().find("/objects/1/components/0/fields/worldCamera"), std::string::npos)
         << op->error();
     EXPECT_EQ(scenes->GetActiveScene().name, "Start");
