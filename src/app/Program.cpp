@@ -13,6 +13,7 @@
 #include "app/OptionChecks.h"
 #include "app/SimCampaign.h"
 #include "app/SimCommand.h"
+#include "app/WindowLibrary.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Random.h"
 #include "platform/io/Application.h"
@@ -119,8 +120,14 @@ int RunProgram(int argc, char** argv) {
         AutomationServer server(host);
 #ifdef CABINORA_HAS_FRONTEND
         if (!o.headless) {
-            if (std::string why = frontend::NoDisplayReason(); !why.empty()) {
-                const std::string me = Launcher();
+            const std::string me = Launcher();
+            std::string loadError;
+            const WindowEntry* window = LoadWindowLibrary(loadError);
+            if (!window)
+                return Fail(loadError + ".\n  Play without a window, driving the game by automation requests on "
+                                        "standard input:\n    " +
+                            me + " --headless    (the requests: docs/automation.md)");
+            if (std::string why = window->noDisplayReason(); !why.empty()) {
                 return Fail("there is no display to open the window on (" + why +
                             ").\n  Play without a window, driving the game by automation requests on "
                             "standard input:\n    " +
@@ -131,7 +138,7 @@ int RunProgram(int argc, char** argv) {
             }
             std::string error;
             if (!host.LoadScene(o.scene, &error)) return Fail(error);
-            return frontend::RunWindow(host, server, o);
+            return window->runWindow(host, server, o);
         }
 #endif
         return RunHeadless(host, server, o);

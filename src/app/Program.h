@@ -4,7 +4,8 @@
 //            [--script FILE] [--quiet-events] [--screenshot FILE.png --ticks N]
 // Headless (or in a build without the front end) it runs the automation protocol on standard input
 // or the script (HeadlessRunner.h). Otherwise the front end's cab::frontend::RunWindow runs the
-// window; a build with the front end (CABINORA_HAS_FRONTEND) must define it.
+// window, from the window's library loaded then (WindowLibrary.h); a build with the front end
+// (CABINORA_HAS_FRONTEND) builds that library.
 #include <cstdint>
 #include <string>
 

@@ -3,8 +3,11 @@
 #include <BuildPaths.h>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include "AutomationHarness.h"
+#include "GameProcess.h"
 #include "platform/core/Clock.h"
 #include "platform/input/Input.h"
 #include "platform/io/SettingsStore.h"
@@ -378,6 +381,22 @@ TEST(AutomationProgram, EventsGoToStandardOutputUnlessQuiet) {
     r = e2e::RunCabinora(args);
     EXPECT_EQ(Responses(r).size(), r.out.size());
     EXPECT_TRUE(Contains(r.err, "{\"event\":"));
+}
+
+// The program links none of the window's libraries: headless runs (the simulator's and replays'
+// alike) never load SDL, OpenGL or Dear ImGui, nor the window's own library.
+TEST(AutomationProgram, HeadlessLoadsNoWindowLibrary) {
+    auto args = BaseArgs("libraries");
+    args.erase(args.begin());  // GameProcess passes --headless itself
+    gameflight::GameProcess game(args, e2e::TempDir("libraries") + "/stderr.txt");
+    ASSERT_TRUE(game.running());
+    ASSERT_EQ(game.Send(Json{{"cmd", "tick"}})["ok"], true);
+    std::ifstream maps("/proc/" + std::to_string(game.pid()) + "/maps");
+    std::string all((std::istreambuf_iterator<char>(maps)), std::istreambuf_iterator<char>());
+    ASSERT_TRUE(Contains(all, "libstdc++")) << "the process's map was not read";
+    for (const char* library : {"libSDL2", "libepoxy", "libGL", "libimgui", "libasound", "libX11", "cabinora-window"})
+        EXPECT_FALSE(Contains(all, library)) << library << " is loaded";
+    EXPECT_EQ(game.Quit(), 0);
 }
 
 TEST(AutomationProgram, StartUpFailuresExitWithAMessage) {

@@ -23,6 +23,7 @@ public:
     GameProcess& operator=(const GameProcess&) = delete;
 
     bool running() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
     // Sends one request and waits (at most `timeoutSeconds`) for its response. A closed or silent
     // process gives {"ok": false, "error": ...} rather than blocking the test.
     cab::Json Send(const cab::Json& request, int timeoutSeconds = 60);
