@@ -1,13 +1,14 @@
 // Protocol lines against the flight scene. One game host lives for the whole campaign and keeps
 // GamePlay loaded across inputs: loading the flight costs as much as a few hundred inputs under the
 // sanitizers (a 650 KB scene read, checked and built), so it is loaded again only when an input
-// left it (a "load", a quit, a button that changes scenes) and every kReloadEvery inputs, so that
-// flights start afresh. A reload goes through the same host, as the game's own restart does; only
+// left it (a button or a call that changes scenes) and every kReloadEvery inputs, so that flights
+// start afresh. A reload goes through the same host, as the game's own restart does; only
 // when that is refused (an input broke the host) is a new host made. Between inputs the input
 // devices are let go; the flight itself carries on. Ticks are capped per input to keep each one short.
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "FuzzSupport.h"
 #include "app/AutomationServer.h"
@@ -61,12 +62,16 @@ Game& TheGame() {
 }
 
 // The work one line may ask for is bounded, so that no input stalls the campaign: a "tick" runs at
-// most what is left of the input's tick budget, and a "tree" (by default the whole scene, thousands
-// of objects turned into JSON) goes at most kMaxTreeDepth levels down. Only lines that can be one of
-// them (they name it, or may hide it in an escape) are parsed here.
-std::string Bounded(std::string_view line, int64_t& ticks) {
+// most what is left of the input's tick budget, a "tree" (by default the whole scene, thousands of
+// objects turned into JSON) goes at most kMaxTreeDepth levels down, and "load" and "quit" are left
+// out (nullopt): each would cost the next input a reload of the flight, and inputs that leave it
+// gain coverage, so the campaign came to be mostly reloads (100 inputs a second). Scene files are
+// the scene target's. Only lines that can be one of these (they name it, or may hide it in an
+// escape) are parsed here.
+std::optional<std::string> Bounded(std::string_view line, int64_t& ticks) {
     constexpr auto npos = std::string_view::npos;
-    if (line.find("tick") == npos && line.find("tree") == npos && line.find('\\') == npos)
+    if (line.find("tick") == npos && line.find("tree") == npos && line.find("load") == npos &&
+        line.find("quit") == npos && line.find('\\') == npos)
         return std::string(line);
     cab::Json j = cab::Json::parse(line.begin(), line.end(), nullptr, false);
     if (!j.is_object()) return std::string(line);
@@ -84,6 +89,8 @@ std::string Bounded(std::string_view line, int64_t& ticks) {
         ticks += static_cast<int64_t>(cap("n", 1, static_cast<double>(std::max<int64_t>(0, kMaxTicksPerInput - ticks))));
     else if (cmd == "tree")
         cap("depth", -1, kMaxTreeDepth);
+    else if (cmd == "load" || cmd == "quit")
+        return std::nullopt;
     else
         return std::string(line);
     return j.dump();
@@ -103,7 +110,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::string_view line = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
         if (!cab::app::AutomationServer::IsRequestLine(line)) continue;
-        std::string response = game.server->Handle(Bounded(line, ticks));
+        std::optional<std::string> admitted = Bounded(line, ticks);
+        if (!admitted) continue;
+        std::string response = game.server->Handle(*admitted);
         if (response.empty() || response.front() != '{') std::abort();  // one JSON answer a line
         if (game.Left()) break;
     }

@@ -65,8 +65,10 @@ void SaveStatusNotice::Awake() {
 void SaveStatusNotice::Update() {
     // Unscaled: the result panels stop game time, and that is when saves matter most.
     const float dt = cab::Time::unscaledDeltaTime;
-    if (cab::SettingsStore::TakeRestoredNotice() | InventoryManager::TakeRestoredNotice())
-        restoredLeft_ = kRestoredSeconds;
+    // Both are taken, so that a second notice does not wait for the next tick.
+    const bool settingsRestored = cab::SettingsStore::TakeRestoredNotice();
+    const bool inventoryRestored = InventoryManager::TakeRestoredNotice();
+    if (settingsRestored || inventoryRestored) restoredLeft_ = kRestoredSeconds;
     if (cab::SettingsStore::UnsavedCount() > 0 && (retryIn_ -= dt) <= 0) {
         retryIn_ = kRetrySeconds;
         cab::SettingsStore::RetryUnsaved();
