@@ -1,7 +1,7 @@
 """The flight scene, "GamePlay": the cabin, the attendant, the galley, the HUD, the result panels and
 the ten levels' passengers, plus the passenger prefab each seat instances."""
 from scene import (CLEAR, CREAM, DIM, GOLD, GREEN, INK, MUTED, NAVY, NAVY_SOLID, ORANGE, RED, SLATE, TEAL, WHITE,
-                   button, call, comp, compact, fill_image, image, label, obj, ref, stretch, text, ui)
+                   button, call, comp, compact, fill_image, image, label, obj, panel_canvas, ref, stretch, text, ui)
 import boot
 import settings
 import dialogue
@@ -420,6 +420,8 @@ def canvas(sorting):
                 referenceResolution=[1280, 720], matchWidthOrHeight=0.5)
 
 
+
+
 # The HUD's canvases never draw a unit smaller than a pixel, so that their smallest text (12 units)
 # stays readable on small windows; the units the screen then lacks, the HUD's compact placements
 # make up for (below HUD_COMPACT units wide). Expand keeps the whole reference layout on screen
@@ -617,8 +619,14 @@ def card(name, size, children, pos=(0, 0), active=True, components=()):
               children=children)
 
 
-def title(s, y, color=GOLD, size=34):
-    return label("Title", s, (0.5, 1), pos=(0, y), size=(520, 44), size_pt=size, color=color, bold=True, pivot=(0.5, 1))
+def title(s, y, color=GOLD, size=34, inset=20):
+    """A card's title across its top, `inset` units in from both sides (room for a corner button)."""
+    return label("Title", s, (0, 1), (1, 1), pos=(0, y), size=(-2 * inset, 44), size_pt=size, color=color, bold=True,
+                 pivot=(0.5, 1))
+
+
+# The room a title leaves at each side for the corner's timeline button.
+BESIDE_CORNER_BUTTON = 124
 
 
 def reward_rows(y):
@@ -631,7 +639,7 @@ def reward_rows(y):
         label("CoinsWhy", "", (0.5, 1), pos=(0, y - 40), size=(520, 22), size_pt=15, color=MUTED, pivot=(0.5, 1)),
         label("LevelUp", "", (0.5, 1), pos=(0, y - 64), size=(520, 26), size_pt=19, color=GREEN, bold=True,
               pivot=(0.5, 1), active=False),
-        label("LevelCaption", "Crew level", (0.5, 1), pos=(-190, y - 96), size=(110, 28), size_pt=17, color=MUTED,
+        label("LevelCaption", "Crew level", (0.5, 1), pos=(-192, y - 96), size=(104, 28), size_pt=17, color=MUTED,
               align="MiddleLeft", pivot=(0.5, 1)),
         label("Level", "1", (0.5, 1), pos=(-118, y - 96), size=(36, 28), size_pt=21, color=CREAM, bold=True,
               pivot=(0.5, 1)),
@@ -709,7 +717,7 @@ def overlay():
             title("Flight briefing", -20),
             ui("Objective", (0.5, 1), pos=(0, -72), size=(540, 110), pivot=(0.5, 1), components=[
                 text("", 20, CREAM, "UpperLeft")]),
-            ui("SubObjectives", (0.5, 1), pos=(0, -178), size=(540, 30), pivot=(0.5, 1), components=[
+            ui("SubObjectives", (0.5, 1), pos=(0, -186), size=(540, 30), pivot=(0.5, 1), components=[
                 text("Your tasks are on the right; the clock is already running.", 16, MUTED, "UpperLeft")]),
             button("Start", "Start the service", (0.5, 0), pos=(0, 22), size=(300, 56), pivot=(0.5, 0),
                    caption_size=22, on_click=[call(FLOW, "ObjectivePanelOKButton", "ObjectiveManager")]),
@@ -746,7 +754,7 @@ def overlay():
              Star_VideoPanel="Overlay/PanelParent/LevelCompletePanel/StarOffer"),
         nav(PANELS + "LevelCompletePanel/Card/Next")], children=[
         card("Card", (580, 470), pos=(0, 20), children=[
-            title("Flight complete!", -20),
+            title("Flight complete!", -20, inset=BESIDE_CORNER_BUTTON),
             stars,
             *reward_rows(-178),
             button("Next", "Next flight", (0.5, 0), pos=(0, 86), size=(300, 60), pivot=(0.5, 0),
@@ -773,7 +781,7 @@ def overlay():
     ])
     fail = card("LevelFailPanel", (500, 330), active=False, components=[nav(PANELS + "LevelFailPanel/Retry")],
                 children=[
-        title("Flight failed", -24, color=RED),
+        title("Flight failed", -24, color=RED, inset=BESIDE_CORNER_BUTTON),
         ui("Why", (0.5, 1), pos=(0, -84), size=(440, 60), pivot=(0.5, 1), components=[
             text("The cabin panicked. Serve the calls before their clocks run out.", 20, CREAM)]),
         button("Retry", "Try again", (0.5, 0), pos=(0, 96), size=(280, 60), pivot=(0.5, 0),
@@ -798,7 +806,7 @@ def overlay():
     parent = stretch("PanelParent", 0, [image(DIM)], [pause, complete, fail, rate,
                                                        settings.panel(SETTINGS_PANEL, "Settings"), timeline_panel()],
                      active=False)
-    return obj("Overlay", [comp("RectTransform"), canvas(10)], [objective, video, parent])
+    return obj("Overlay", [comp("RectTransform"), panel_canvas(10)], [objective, video, parent])
 
 
 def conversation_trigger():

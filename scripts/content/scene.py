@@ -153,3 +153,15 @@ def write_json(path, data, header=None):
             for line in header.strip().splitlines():
                 f.write("// " + line + "\n")
         f.write(body + "\n")
+
+
+# The panels over the flight (the briefing, the result, the rating, the pause, the failure, the
+# purser's dialogue) grow with their text on small windows rather than shrink below it: their
+# smallest text (14 units) never draws under 12 pixels, and every panel fits the canvas that
+# floor leaves at 640 x 480 (747 x 560 units).
+PANEL_MIN_SCALE = 12 / 14
+
+
+def panel_canvas(sorting):
+    return comp("Canvas", renderMode="ScreenSpaceOverlay", sortingOrder=sorting, scaleMode="ScaleWithScreenSize",
+                referenceResolution=[1280, 720], matchWidthOrHeight=0.5, minScaleFactor=PANEL_MIN_SCALE)

@@ -39,6 +39,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "guidance/ConversationScript.h"
 #include "progression/Game_Reward.h"
 #include "progression/LevelManager.h"
 #include "progression/ObjectiveManager.h"
@@ -264,12 +265,19 @@ protected:
     // Every label the last picture drew on the screen's canvases: no text smaller than the least
     // that reads, all of it on the screen and inside its own box, and no two labels' texts over
     // each other.
-    void ExpectReadableLabels(glm::ivec2 size) {
+    // With `under`, only the labels below that object count (a panel drawn over the HUD).
+    void ExpectReadableLabels(glm::ivec2 size, SceneObject* under = nullptr) {
         const std::string at = " at " + std::to_string(size.x) + " x " + std::to_string(size.y);
         const float ppp = 1;  // GUI points are pixels in these windows (renderScale 1)
+        const auto below = [&](const SceneObject* o) {
+            if (!under) return true;
+            for (const Transform* t = &o->transform(); t; t = t->parent())
+                if (&t->gameObject() == under) return true;
+            return false;
+        };
         std::vector<const frontend::UiRenderer::DrawnText*> labels;
         for (const auto& t : fe->ui().LastTexts())
-            if (t.canvas && t.canvas->renderMode != RenderMode::WorldSpace) labels.push_back(&t);
+            if (t.canvas && t.canvas->renderMode != RenderMode::WorldSpace && below(t.label)) labels.push_back(&t);
         ASSERT_FALSE(labels.empty()) << "no text drawn" << at;
         const auto pixels = [&](const frontend::GuiBox& b) {
             return PixelRect{int(b.min.x * ppp), int(b.min.y * ppp), int(b.max.x * ppp), int(b.max.y * ppp)};
@@ -615,6 +623,73 @@ TEST_F(WindowFlightTest, TheHudScalesWithTheWindow) {
         ExpectReadableLabels(size);
         ExpectHudPanelsApart(hud, std::to_string(size.x) + " x " + std::to_string(size.y));
     }
+}
+
+// The panels over the flight (the briefing, the result, the rating step, the pause, the failure and
+// the purser's dialogue) lay out on small and odd windows and at the largest text size: the panel
+// stays on the screen, its parts inside it and clear of each other, and its labels read.
+TEST_F(WindowFlightTest, ThePanelsOverTheFlightLayOutOnSmallWindows) {
+    Tick(30);
+    SceneObject* parent = Find("Overlay/PanelParent");
+    SceneObject* dialogue = Find("Dialogue/Panel");
+    ASSERT_NE(parent, nullptr);
+    ASSERT_NE(dialogue, nullptr);
+    auto* talk = Find("Dialogue")->GetComponent<ConversationScript>();
+    ASSERT_NE(talk, nullptr);
+    struct Panel {
+        const char* path;  // what is shown
+        const char* box;   // the panel's own rectangle, below `path`
+    } panels[] = {{"Overlay/ObjectivePanel", "Card"},          {"Overlay/PanelParent/LevelCompletePanel", "Card"},
+                  {"Overlay/PanelParent/RateUsPanel", ""},      {"Overlay/PanelParent/PausePanel", ""},
+                  {"Overlay/PanelParent/LevelFailPanel", ""},   {"Dialogue/Panel", ""}};
+    const glm::ivec2 sizes[] = {{640, 480}, {900, 500}, {600, 700}, {1280, 720}};
+    Canvas::textScale = GameSettings::TextScaleOf(GameSettings::kTextSizes - 1);  // the largest text size
+    for (const Panel& p : panels)
+        for (const glm::ivec2 size : sizes) {
+            const std::string where = std::string(p.path) + " at " + std::to_string(size.x) + " x " +
+                                      std::to_string(size.y);
+            SCOPED_TRACE(where);
+            if (dialogue->activeSelf()) talk->Skip();  // its end opens the briefing
+            dialogue->SetActive(false);
+            Find("Overlay/ObjectivePanel")->SetActive(false);
+            for (Transform* t : parent->transform().children()) t->gameObject().SetActive(false);
+            SceneObject* shown = Find(p.path);
+            ASSERT_NE(shown, nullptr);
+            if (shown == dialogue) {
+                talk->StartTalk(0);
+            } else {
+                parent->SetActive(shown->transform().parent() == &parent->transform());
+                shown->SetActive(true);
+            }
+            SDL_SetWindowSize(fe->window().sdl(), size.x, size.y);
+            Tick(2);
+            ASSERT_TRUE(Shown(shown));
+            ASSERT_EQ(Screen::width, size.x);
+            std::string picture = p.path;
+            picture = picture.substr(picture.rfind('/') + 1) + "-" + std::to_string(size.x) + "x" +
+                      std::to_string(size.y);
+            Picture("panel-" + picture);
+            SceneObject* box = *p.box ? Find(std::string(p.path) + "/" + p.box) : shown;
+            ASSERT_NE(box, nullptr);
+            const PixelRect frame = OnScreen(box);
+            EXPECT_TRUE(frame.Inside({0, 0, Screen::width, Screen::height})) << "the panel leaves the screen";
+            std::vector<std::pair<std::string, PixelRect>> parts;
+            for (Transform* t : box->transform().children()) {
+                SceneObject* o = &t->gameObject();
+                if (!Shown(o) || !o->GetComponent<RectTransform>()) continue;
+                const PixelRect r = OnScreen(o);
+                if (r.Empty()) continue;
+                EXPECT_TRUE(r.Inside(frame)) << o->name << " runs out of the panel";
+                parts.emplace_back(o->name, r);
+            }
+            for (size_t i = 0; i < parts.size(); ++i)
+                for (size_t j = i + 1; j < parts.size(); ++j) {
+                    const PixelRect &a = parts[i].second, &b = parts[j].second;
+                    EXPECT_TRUE(a.x1 <= b.x0 || b.x1 <= a.x0 || a.y1 <= b.y0 || b.y1 <= a.y0)
+                        << parts[i].first << " and " << parts[j].first << " overlap";
+                }
+            ExpectReadableLabels(size, shown);
+        }
 }
 
 // The player's text size makes the whole HUD larger, its boxes with their text, at once: the panels
