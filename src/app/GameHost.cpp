@@ -1,10 +1,12 @@
 #include "app/GameHost.h"
 
 #include <BuildPaths.h>
+#include <chrono>
 #include <cstdlib>
 #include <vector>
 
 #include "app/FlightRecorder.h"
+#include "platform/core/Debug.h"
 #include "platform/core/Time.h"
 #include "platform/engine/EngineTypes.h"
 #include "platform/input/Input.h"
@@ -18,6 +20,10 @@
 namespace cab::app {
 
 namespace {
+// How long a tick on the manual clock waits for the services at most (they take microseconds;
+// a thread of a loaded machine can wait long for its turn).
+constexpr std::chrono::seconds kServiceSettleLimit{10};
+
 std::vector<TypeRegistrar>& Registrars() {
     static std::vector<TypeRegistrar> r;
     return r;
@@ -77,8 +83,20 @@ GameHost::~GameHost() {
 }
 
 void GameHost::Tick() {
-    if (clock_) clock_->Advance(Time::kTickSeconds);
-    services::Services::Instance().Pump();
+    auto& services = services::Services::Instance();
+    if (clock_) {
+        // The services work on threads of their own. On the manual clock each tick waits until
+        // they have done what is due by now (and what the tick before asked of them), so a video
+        // ends, a load fills and a reward pays at the same tick however busy the machine is, and a
+        // headless run plays the same every time.
+        clock_->Advance(Time::kTickSeconds);
+        services.Pump();
+        if (!services.WaitIdle(kServiceSettleLimit))
+            Debug::LogWarning("the outside services did not finish what was due within " +
+                              std::to_string(kServiceSettleLimit.count()) + " s; the tick goes on without them");
+    } else {
+        services.Pump();
+    }
     if (recorder_) recorder_->BeforeTick();
     world_->Tick();
     if (recorder_) recorder_->AfterTick();

@@ -4,7 +4,8 @@
 // start the game through it.
 //
 // Headless runs install a ManualClock: the wall clock then moves 1/60 s with every tick (before
-// the tick runs) and by AdvanceClock, never by itself, so real-time pacing is reproducible.
+// the tick runs) and by AdvanceClock, never by itself, so real-time pacing is reproducible; each
+// tick also waits until the services' threads have delivered what was due.
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -50,7 +51,8 @@ public:
     SceneManager& scenes() { return *scenes_; }
     const std::filesystem::path& contentDir() const { return contentDir_; }
 
-    // One frame: the manual clock steps 1/60 s, the world ticks, background loads advance.
+    // One frame: the manual clock steps 1/60 s (and the services deliver what is due), the world
+    // ticks, background loads advance.
     void Tick();
     // By name or build index ("" is build index 0). False with `error` set when refused.
     bool LoadScene(std::string_view nameOrIndex, std::string* error);

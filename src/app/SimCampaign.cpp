@@ -30,7 +30,6 @@
 #include "platform/io/DataFolder.h"
 #include "platform/io/SettingsStore.h"
 #include "platform/scene/SceneObject.h"
-#include "platform/services/Services.h"
 #include "platform/ui/Button.h"
 #include "progression/LevelManager.h"
 #include "services/AdsManagerWrapper.h"
@@ -62,18 +61,10 @@ std::set<int> Usable() {
     return ids;
 }
 
-// The ad service works on threads of its own, on the game's clock: after each tick the campaign
-// waits until it has done what was due, so a video ends and pays at the same tick however busy the
-// machine is, and a campaign with the same seed plays the same.
-void Settle(GameHost&) {
-    services::Services::Instance().WaitIdle();
-}
-
+// The ad service works on threads of its own, on the game's clock; the host's ticks wait for it
+// (GameHost::Tick), so a campaign with the same seed plays the same.
 void Ticks(GameHost& host, int n) {
-    for (int i = 0; i < n; ++i) {
-        host.Tick();
-        Settle(host);
-    }
+    for (int i = 0; i < n; ++i) host.Tick();
 }
 
 // Presses a button of the menus (logged when it is not there to press) and lets a frame pass.
@@ -263,7 +254,7 @@ int RunSimCampaignFlightCommand(int argc, char** argv) {
         flownLevel = ChooseFlight(levels, videoOpenedNext, replay);
         plan.level = flownLevel;  // read by RunFlight after this hook
     };
-    FlightResult r = RunFlight(plan, Settle);
+    FlightResult r = RunFlight(plan, nullptr);
     // A galley item unlocked by a video in flight is kept in the settings store at once.
     for (const auto& [key, name] : names.items()) {
         const int id = std::stoi(key);

@@ -1,16 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <BuildPaths.h>
+#include <atomic>
+#include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 
 #include "AutomationHarness.h"
 #include "GameProcess.h"
 #include "platform/core/Clock.h"
 #include "platform/input/Input.h"
 #include "platform/io/SettingsStore.h"
+#include "platform/services/Services.h"
 #include "support/SceneTestTypes.h"
 
 using cab::Json;
@@ -253,6 +258,32 @@ TEST(AutomationProtocol, InputMoveSettingsStaticsAndClock) {
     EXPECT_DOUBLE_EQ(cab::Clock::Get().Now(), t1);
     EXPECT_TRUE(Contains(h.Error(Json{{"cmd", "clock"}, {"advance", -1}}), "only moves forward"));
     EXPECT_TRUE(Contains(h.Error(Json{{"cmd", "screenshot"}}), "no window"));
+}
+
+// The services answer on threads of their own; on the manual clock a tick waits for what they
+// have due, so a callback that is slow to run (a loaded machine's thread waiting for its turn)
+// has still been delivered by the tick it is due at, and never drifts into a later one.
+TEST(AutomationProtocol, ATickDeliversWhatTheServicesHaveDueBeforeItEnds) {
+    std::atomic<bool> started{false}, failed{false};  // outlive the services, whose callbacks set them
+    Harness h("Automation");
+    using cab::services::AdFormat;
+    auto& ads = cab::services::Services::Instance().GetAdMediation();
+    auto slowly = [](std::atomic<bool>& flag) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        flag = true;
+    };
+    ads.Initialize([&](const cab::services::SdkConfiguration&) { slowly(started); });
+    const int due = static_cast<int>(std::ceil(ads.Settings().initDelay * 60)) + 1;
+    h.Send(Json{{"cmd", "tick"}, {"n", due}});
+    EXPECT_TRUE(started) << "the start-up callback, due by tick " << due;
+    // A callback posted to run at once (a refused load's report), which its thread may already be
+    // running when the tick starts, is waited for as well.
+    ads.Events(AdFormat::Rewarded).loadFailed.Add([&](const std::string&, const cab::services::AdError&) {
+        slowly(failed);
+    });
+    ads.LoadAd(AdFormat::Rewarded, "");
+    h.Send(Json{{"cmd", "tick"}});
+    EXPECT_TRUE(failed) << "the refused load's report is there by the next tick";
 }
 
 TEST(AutomationProtocol, LoadKeepsTheSceneWhenTheFileIsRefused) {

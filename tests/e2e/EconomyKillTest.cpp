@@ -6,15 +6,12 @@
 // reports every reward twice.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
 #include <string>
-#include <thread>
 
 #include "AutomationHarness.h"
 #include "GameProcess.h"
@@ -60,25 +57,12 @@ protected:
         Do(game, {{"cmd", "click"}, {"path", path}});
         Do(game, {{"cmd", "tick"}, {"n", ticks}});
     }
-    // A video: its end is due on the game's clock, but the ad service reports it from its own
-    // thread in real time; a few frames after a pause take the report (and the repeated one) up.
-    // On a loaded machine the service's worker can report later than that: frames go on (a few
-    // seconds at most) until `paid` says the reward has come.
-    // The video itself may still be loading when the offer is tapped (the service loads it on its
-    // thread, in real time): a tap that started none is tried again, as a player would.
-    void WatchVideo(GameProcess& game, const std::string& path, const std::function<bool()>& paid) {
-        const int before = Setting(game, "RewardedAdCount");
-        Click(game, path, 2);
-        for (int i = 0; i < 20 && Setting(game, "RewardedAdCount") == before; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(150));
-            Do(game, {{"cmd", "tick"}, {"n", 30}});
-            Click(game, path, 2);
-        }
-        Do(game, {{"cmd", "tick"}, {"n", 300}});
-        for (int i = 0; i < 3 || (i < 40 && !paid()); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(150));
-            Do(game, {{"cmd", "tick"}, {"n", 70}});
-        }
+    // A video: it loads, plays and pays on the game's clock (a headless tick waits for the ad
+    // service's thread, however busy the machine), and the reward is reported twice; the frames
+    // after it take both reports up.
+    void WatchVideo(GameProcess& game, const std::string& path) {
+        Click(game, path, 300);
+        Do(game, {{"cmd", "tick"}, {"n", 210}});
     }
     cab::Json Get(GameProcess& game, const std::string& path, const std::string& component,
                   const std::string& field) {
@@ -173,8 +157,7 @@ TEST_F(EconomyKill, EveryStepIsKeptExactlyOnceAcrossAKillRightAfterIt) {
         EXPECT_EQ(after[4], beforeCraft[4] - 1);
         EXPECT_TRUE(Usable(*game, kMealBox)) << "crafted before the kill, the player's after it";
         Boards(*game);
-        WatchVideo(*game, "HUD/Galley/Items/Content/ItemSlot#" + std::to_string(kHeadphones) + "/Overlay",
-                   [&] { return Setting(*game, "Item7Purchased") == 1; });
+        WatchVideo(*game, "HUD/Galley/Items/Content/ItemSlot#" + std::to_string(kHeadphones) + "/Overlay");
         EXPECT_EQ(Setting(*game, "Item7Purchased"), 1);
         videos = Setting(*game, "RewardedAdCount");
         EXPECT_EQ(videos, 1);
@@ -187,9 +170,7 @@ TEST_F(EconomyKill, EveryStepIsKeptExactlyOnceAcrossAKillRightAfterIt) {
         EXPECT_EQ(Setting(*game, "RewardedAdCount"), videos);
         Boards(*game);
         RunsOut(*game);
-        WatchVideo(*game, "Overlay/VideoPanel/Card/Watch", [&] {
-            return Get(*game, "Managers/FlightClock", "FlightTimeManager", "rwrd_value") == 1;
-        });
+        WatchVideo(*game, "Overlay/VideoPanel/Card/Watch");
         EXPECT_EQ(Get(*game, "Managers/FlightClock", "FlightTimeManager", "rwrd_value"), 1);
         EXPECT_GT(Get(*game, "Managers/FlightClock", "FlightTimeManager", "timer.timer").get<double>(), 50.0)
             << game->Send(
@@ -210,11 +191,8 @@ TEST_F(EconomyKill, EveryStepIsKeptExactlyOnceAcrossAKillRightAfterIt) {
         Click(*game, "Overlay/VideoPanel/Card/NoThanks");
         EXPECT_EQ(Setting(*game, "Level0Stars"), 2);
         // The completion's interstitial is on screen first; the player watches it to its end.
-        Do(*game, {{"cmd", "tick"}, {"n", 330}});
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        Do(*game, {{"cmd", "tick"}, {"n", 30}});
-        WatchVideo(*game, "Overlay/PanelParent/LevelCompletePanel/StarOffer/Watch",
-                   [&] { return Setting(*game, "Level0Stars") == 3; });
+        Do(*game, {{"cmd", "tick"}, {"n", 360}});
+        WatchVideo(*game, "Overlay/PanelParent/LevelCompletePanel/StarOffer/Watch");
         EXPECT_EQ(Setting(*game, "Level0Stars"), 3);
         EXPECT_EQ(Setting(*game, "RewardedAdCount"), ++videos);
         game->Kill();

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <random>
@@ -111,6 +112,19 @@ bool Active(GameProcess& game, const std::string& path) {
     return r.value("ok", false) && r["value"].value("activeInHierarchy", false);
 }
 
+// Asks `done` again and again until it holds, for at most `limit`. The window answers every
+// request waiting on its input before it draws the next frame (where an answer is acted on), so
+// the asking leaves it room between requests, as a player's clicks do; on a loaded machine its
+// frames come late.
+bool Eventually(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(30)) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
 class ResumeKill : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -154,35 +168,30 @@ TEST_F(ResumeKill, AFlightKilledAtRandomTicksGoesOnInTheWindowAsTheUninterrupted
                            (data / "window.stderr").string(), false);
         ASSERT_TRUE(window.running());
         std::optional<cab::Json> resume;
-        for (int i = 0; i < 100 && !resume; ++i) {
+        Eventually([&] {
             Ok(window, {{"cmd", "tick"}, {"n", 1}});
-            resume = GuiButton(window, "Resume your flight");
-        }
+            return (resume = GuiButton(window, "Resume your flight")).has_value();
+        });
         ASSERT_TRUE(resume) << "no \"Resume your flight\" at the start after the kill";
         ASSERT_TRUE(GuiButton(window, "Not now"));
         const cab::Json& r = *resume;
         const double x = r[0].get<double>() + r[2].get<double>() / 2;
         const double y = 720 - (r[1].get<double>() + r[3].get<double>() / 2);
         Ok(window, {{"cmd", "tap"}, {"x", x}, {"y", y}});
-        // The window answers every request waiting on its input before it draws the next frame
-        // (where the answer is acted on): the requests leave it room, as a player's clicks do.
-        bool paused = false;
-        for (int i = 0; i < 200 && !paused; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const bool paused = Eventually([&] {
             Ok(window, {{"cmd", "tick"}, {"n", 1}});
-            paused = window.Send({{"cmd", "scene"}}).value("name", "") == "GamePlay" &&
-                     Active(window, "Overlay/PanelParent/PausePanel");
-        }
+            return window.Send({{"cmd", "scene"}}).value("name", "") == "GamePlay" &&
+                   Active(window, "Overlay/PanelParent/PausePanel");
+        });
         ASSERT_TRUE(paused) << "the flight did not come back, paused; its log:\n" << Warnings(data / "run.log");
         EXPECT_FALSE(GuiButton(window, "Resume your flight")) << "the offer stays after it was taken";
 
         // Picked up again with Escape, as any pause is, flown on for a while, then left.
         // (The window's own frames see the key, as they see a player's.)
         Ok(window, {{"cmd", "key"}, {"key", "Escape"}, {"down", true}});
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_TRUE(Eventually([&] { return !Active(window, "Overlay/PanelParent/PausePanel"); }))
+            << "Escape does not pick the flight up";
         Ok(window, {{"cmd", "key"}, {"key", "Escape"}, {"down", false}});
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        EXPECT_FALSE(Active(window, "Overlay/PanelParent/PausePanel")) << "Escape does not pick the flight up";
         Ok(window, {{"cmd", "tick"}, {"n", 240}});
         EXPECT_EQ(window.Quit(), 0);
 

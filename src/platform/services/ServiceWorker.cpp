@@ -92,6 +92,7 @@ bool ServiceWorker::IdleLocked() const {
 bool ServiceWorker::WaitIdle(std::chrono::milliseconds timeout) {
     if (IsWorkerThread()) return false;
     std::unique_lock lock(mutex_);
+    if (IdleLocked()) return true;  // nothing to wake the thread for
     poked_ = true;
     wake_.notify_one();
     return idle_.wait_for(lock, timeout, [&] { return IdleLocked(); });
