@@ -7,6 +7,7 @@
 #include "platform/core/Debug.h"
 #include "platform/io/SettingsStore.h"
 #include "platform/ui/Text.h"
+#include "progression/EXPManager.h"
 #include "services/FbAnalytics.h"
 #include "state/ConstantClass.h"
 
@@ -57,7 +58,7 @@ void InventoryShopManager::Start() {
 }
 
 void InventoryShopManager::SetValues() {
-    if (MaxLevelCap) MaxLevelCap->text = std::to_string(cab::SettingsStore::GetInt("XPManager_LevelUpXP", 0));
+    if (MaxLevelCap) MaxLevelCap->text = std::to_string(EXPManager::StoredPointsForNextLevel());
     if (ExpLevel) ExpLevel->text = std::to_string(cab::SettingsStore::GetInt("XPManager_CurrentLevel", 0));
     if (ExpAmount) ExpAmount->text = std::to_string(cab::SettingsStore::GetInt("XPManager_CurrentXP", 0));
     ConstantClass::TotalAmountCoins = cab::SettingsStore::GetInt("Coins", 0);

@@ -120,6 +120,10 @@ void EXPManager::SetLevel(int levelNumber) {
     }
 }
 
+int EXPManager::StoredPointsForNextLevel() {
+    return cab::SaturatingAdd(cab::SettingsStore::GetInt(kLevelUpXPKey, 0), 1);
+}
+
 void EXPManager::Reflect(cab::TypeBuilder<EXPManager>& t) {
     t.Field("MaxLevelCap", &EXPManager::MaxLevelCap);
     t.Field("CurrentLevel", &EXPManager::CurrentLevel);

@@ -25,6 +25,10 @@ public:
     void LevelUP();
     void AdjustXPScaleFactor();
     void SetLevel(int levelNumber);
+    // The points within the level that bring the next one, from the stored values: the level comes
+    // when the points pass LevelUpXP, so at one more than it. Every screen that shows the target
+    // shows this.
+    static int StoredPointsForNextLevel();
 
     static constexpr const char* kMaxLevelCapKey = "XPManager_MaxLevelCap";
     static constexpr const char* kCurrentLevelKey = "XPManager_CurrentLevel";

@@ -80,12 +80,11 @@ void Game_Reward::SetData() {
 }
 
 void Game_Reward::DisplayExp() {
-    int levelUp = cab::SettingsStore::GetInt(SavedKeys::XPManager_LevelUpXP, 0);
     int level = cab::SettingsStore::GetInt(SavedKeys::XPManager_CurrentLevel, 0);
     int xp = cab::SettingsStore::GetInt(SavedKeys::XPManager_CurrentXP, 0);
-    // The level comes when the points pass LevelUpXP: the next level needs one more than that.
-    Show(MaxLevelCap, levelUp + 1);
-    Show(GOMaxLevelCap, levelUp + 1);
+    const int needed = EXPManager::StoredPointsForNextLevel();
+    Show(MaxLevelCap, needed);
+    Show(GOMaxLevelCap, needed);
     Show(ExpLevel, level);
     Show(GOExpLevel, level);
     Show(ExpAmount, xp);

@@ -167,9 +167,22 @@ TEST_F(InventoryScreenTest, TheHeaderShowsTheSavedValuesAndTheSceneBecomesTheMen
     EXPECT_EQ(ConstantClass::SceneNumber, 0);
     EXPECT_EQ(shop->ExpLevel->text, "3");
     EXPECT_EQ(shop->ExpAmount->text, "40");
-    EXPECT_EQ(shop->MaxLevelCap->text, "1500");  // the points the next level needs
+    EXPECT_EQ(shop->MaxLevelCap->text, "1501");  // the points the next level needs
     EXPECT_EQ(shop->coins->text, "500");
     EXPECT_EQ(ConstantClass::TotalAmountCoins, 500);
+}
+
+// The header's target is the point at which the player's experience really brings the next level
+// (as the flight's counter shows it): one point short keeps the level, the target reaches it.
+TEST_F(InventoryScreenTest, TheHeadersXPTargetIsThePointThatBringsTheNextLevel) {
+    const int target = std::stoi(shop->MaxLevelCap->text);
+    EXPManager exp;
+    exp.InitXPManager();  // the stored player: level 3, 40 points
+    ASSERT_EQ(exp.CurrentXP, 40);
+    exp.AddXP(target - 1 - exp.CurrentXP);
+    EXPECT_EQ(exp.CurrentLevel, 3) << "levelled up one point before the header's " << target;
+    exp.AddXP(1);
+    EXPECT_EQ(exp.CurrentLevel, 4) << "no level-up at the header's " << target;
 }
 
 // Up to the player's crew level, and above it an item already the player's (crafted, or unlocked
