@@ -257,8 +257,9 @@ def tutorial_hud():
     slot_button = component(find(hud, "Templates/ItemSlot"), "Button")
     slot_button.setdefault("fields", {}).setdefault("onClick", []).append(
         call(TUT, "CompleteAction", "TUTManager", "HUD/Galley/Items"))
+    # The tip comes once the purser's briefing is over: its corner is where her portrait stands.
     hud["children"].append(ui("Tip", (0, 0), pos=(12, 116), size=(300, 46), components=[image(NAVY, raycast=False)],
-                              children=[stretch("Text", 8, [text("", 14, CREAM, "MiddleLeft")])]))
+                              children=[stretch("Text", 8, [text("", 14, CREAM, "MiddleLeft")])], active=False))
     serve = component(find(hud, "ServeButton"), "Button")
     serve["fields"]["onClick"].append(call(TUT, "CompleteAction", "TUTManager", "HUD/ServeButton"))
     return hud
@@ -356,7 +357,8 @@ def tutorial_scene():
         tutorial_hud(),
         tutorial_ui(),
     ] + cut_scene()[1:] + [
-        dialogue("Dialogue", [(BRIEFING, PURSER, ATTENDANT, [call(TUT, "StartTUT", "TUTManager")])]),
+        dialogue("Dialogue", [(BRIEFING, PURSER, ATTENDANT, [call(TUT, "StartTUT", "TUTManager"),
+                                                         call("HUD/Tip", "SetActive", arg=True)])]),
         # The keyboard for the guidance's panels (Return presses, Escape skips); the arrow keys walk.
         obj("EventSystem", [comp("EventSystem", groupsOnly=True)]),
     ]}

@@ -108,8 +108,11 @@ TEST_F(WindowTutorialTest, TheFirstStepsWithTheMouseTheArrowKeysAndADrag) {
         Click(Find("Dialogue/Panel/Next"));
         EXPECT_EQ(Find("Dialogue/Panel/Bubble2")->activeSelf(), line % 2 == 1) << "line " << line;
     }
+    // The tutorial's tip stays away while the purser talks (her portrait stands in its corner).
+    EXPECT_FALSE(Find("HUD/Tip")->activeInHierarchy()) << "the tip is drawn behind the purser's portrait";
     Click(Find("Dialogue/Panel/Next"));
     EXPECT_FALSE(Find("Dialogue/Panel")->activeInHierarchy());
+    EXPECT_TRUE(Find("HUD/Tip")->activeInHierarchy()) << "no tip after the briefing";
 
     // Step one: walk to the glowing spot with the arrow keys (up and right together).
     ASSERT_TRUE(RunUntil([&] { return Tutorial() && Find("TutorialUI/MSG")->activeInHierarchy(); }, 60 * 3));
