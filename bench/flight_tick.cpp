@@ -1,24 +1,34 @@
-// One tick of the GamePlay scene in full service: P passengers all calling (P = 10, 40, 160), the
-// attendant walking the aisle back and forth through their triggers, up to 12 preparation bars
-// filling and the flight clock running. Reports time per tick and heap allocations per tick.
+// One tick of the GamePlay scene in a flight's steady state, played by the autopilot: passengers
+// are picked to call by the flight's own order picker, the attendant walks to them, takes their
+// orders, has the galley prepare them and serves them. P passengers (10, 40, 160, 640) sit along
+// a cabin as long as they need: above the level's own seats the seat rows are laid out again
+// behind the last one, each copy one cabin further down the aisle, with the attendant's walls
+// moved to match. The autopilot decides between ticks and is not part of the figure: the time and
+// the heap allocations are those of World ticks alone.
+//
+// Counters: us_per_tick (mean of every measured tick), allocs_per_tick (heap allocations of every
+// measured tick, per tick), quiet_us_per_tick and quiet_allocs_per_tick (the same over the ticks in
+// which no passenger changed state: the steady state between the flight's events),
+// events (ticks with such a change) and serves (orders served while measuring).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
+#include <chrono>
+#include <climits>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "AllocationCounter.h"
+#include "app/Autopilot.h"
 #include "app/GameHost.h"
-#include "galley/BarFiller.h"
-#include "galley/InventorySlot.h"
-#include "galley/TrayManager.h"
+#include "platform/core/Time.h"
 #include "platform/engine/World.h"
 #include "platform/input/Input.h"
 #include "platform/io/DataFolder.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/services/Services.h"
-#include "platform/ui/Button.h"
 #include "progression/LevelManager.h"
 #include "progression/ObjectiveManager.h"
 #include "service/AttendantMover.h"
@@ -32,116 +42,172 @@ namespace {
 namespace fs = std::filesystem;
 using cab::app::GameHost;
 
-std::vector<CustomerBehavior*> Passengers(cab::World& w) {
-    std::vector<CustomerBehavior*> out;
-    for (cab::SceneObject* o : w.FindAllWithComponent(cab::ClassOf<CustomerBehavior>(), false))
-        out.push_back(o->GetComponent<CustomerBehavior>());
-    return out;
+constexpr float kRowPitch = 0.85f;  // metres between two seat rows
+
+template <typename T>
+T* Find(cab::World& w) {
+    for (cab::SceneObject* o : w.FindAllWithComponent(cab::ClassOf<T>(), false))
+        if (T* c = o->GetComponent<T>()) return c;
+    return nullptr;
 }
 
-// A flight of level `level` with `copies` passengers per seat, everybody calling, 12 bars filling.
-std::unique_ptr<GameHost> BuildFlight(int level, int copies, int* passengers) {
+struct Flight {
+    std::unique_ptr<GameHost> host;
+    std::unique_ptr<cab::app::Autopilot> pilot;
+    std::vector<CustomerBehavior*> passengers;
+};
+
+// Lays the level's seats out `copies` times along the aisle, each copy behind the one before, and
+// adds the new passengers to the order picker's list with their own passenger numbers.
+void LengthenCabin(cab::World& w, int level, int copies) {
+    LevelManager* lm = LevelManager::instance.Get();
+    if (!lm || level >= static_cast<int>(lm->Levels.size()) || copies <= 1) return;
+    cab::SceneObject* lv = lm->Levels[level].Get();
+    cab::Transform* list = lv ? lv->transform().GetChild(0) : nullptr;  // "Passengers"
+    CustomerOrderManager* orders = Find<CustomerOrderManager>(w);
+    if (!list || !orders || level >= static_cast<int>(orders->_customers.size())) return;
+    std::vector<cab::SceneObject*> seats;
+    float front = 1e9f, back = -1e9f;
+    for (cab::Transform* seat : list->children()) {
+        seats.push_back(&seat->gameObject());
+        front = std::min(front, seat->localPosition.z);
+        back = std::max(back, seat->localPosition.z);
+    }
+    const float length = back - front + kRowPitch;
+    int next = static_cast<int>(seats.size());
+    for (int c = 1; c < copies; ++c)
+        for (cab::SceneObject* seat : seats) {
+            cab::SceneObject* copy = cab::Instantiate(*seat, list);
+            copy->transform().localPosition.z += length * static_cast<float>(c);
+            cab::Transform* first = copy->transform().GetChild(0);
+            CustomerBehavior* who = first ? first->gameObject().GetComponent<CustomerBehavior>() : nullptr;
+            if (!who) continue;
+            who->CustomerIndex = next++;
+            orders->_customers[level].Customers.emplace_back(&who->gameObject());
+        }
+    if (AttendantMover* mover = Find<AttendantMover>(w)) mover->maxBounds.z += length * static_cast<float>(copies - 1);
+}
+
+// A flight of level `level` with its seats laid out `copies` times, ready for the autopilot.
+Flight BuildFlight(int level, int copies) {
+    Flight f;
     const fs::path data = fs::temp_directory_path() / ("cabinora-bench-tick-" + std::to_string(getpid()));
     fs::remove_all(data);
     cab::DataFolder::SetOverride(data);
     ConstantClass::ResetToInitial();
-    auto host = std::make_unique<GameHost>(cab::app::HostOptions{{}, true});
+    cab::Time::timeScale = 1.0f;
+    f.host = std::make_unique<GameHost>(cab::app::HostOptions{{}, true});
     ConstantClass::LevelNumber = level;
     std::string error;
-    if (!host->LoadScene("GamePlay", &error)) return nullptr;
-    host->Tick();
-    // The objective panel is tapped away; order picking is left off: everybody calls at once.
-    cab::Input::FeedPointer(0, true, {640, 360});
-    host->Tick();
-    cab::Input::FeedPointer(0, false, {640, 360});
-    if (LevelManager* lm = LevelManager::instance.Get()) {
-        cab::SceneObject* lv =
-            level < static_cast<int>(lm->Levels.size()) ? lm->Levels[level].Get() : nullptr;
-        cab::Transform* seatsParent = lv ? lv->transform().GetChild(0) : nullptr;  // "Passengers"
-        cab::SceneObject* list = seatsParent ? &seatsParent->gameObject() : nullptr;
-        if (list) {
-            const int seats = list->transform().childCount();
-            for (int c = 1; c < copies; ++c)
-                for (int i = 0; i < seats; ++i)
-                    if (cab::Transform* seat = list->transform().GetChild(i))
-                        cab::Instantiate(seat->gameObject(), &list->transform());
-        }
+    if (!f.host->LoadScene("GamePlay", &error)) {
+        f.host.reset();
+        return f;
     }
-    host->Tick();
-    // Delayed calls outlive a deactivated object, so the repeating pick is cancelled too (it only
-    // drew a busy passenger and logged the draw).
-    for (cab::SceneObject* o :
-         host->world().FindAllWithComponent(cab::ClassOf<CustomerOrderManager>(), true)) {
-        o->SetActive(false);
-        o->GetComponent<CustomerOrderManager>()->CancelInvoke();
-    }
-    auto all = Passengers(host->world());
-    for (CustomerBehavior* c : all) {
-        c->OrderExpiryTime = 1e7f;
-        c->OrderGeneratedFunc(1);
-    }
-    *passengers = static_cast<int>(all.size());
-    if (TrayManager* tray = TrayManager::_instance.Get()) tray->TotalSlotsInTray = 1000;
-    int queued = 0;
-    for (cab::SceneObject* o : host->world().FindAllWithComponent(cab::ClassOf<InventorySlot>(), false)) {
-        if (queued >= 12) break;
-        if (cab::Button* b = o->GetComponent<cab::Button>(); b && b->Click()) ++queued;
-    }
-    host->Tick();
-    // The bars fill slowly, so they are still filling through the whole measurement.
-    for (cab::SceneObject* o : host->world().FindAllWithComponent(cab::ClassOf<BarFiller>(), false))
-        o->GetComponent<BarFiller>()->fillspeed = 1e-9f;
+    f.host->Tick();
+    cab::World& w = f.host->world();
+    LengthenCabin(w, level, copies);
+    f.host->Tick();
+    // The flight goes on for as long as the benchmark runs: the clock does not run out, orders wait
+    // for the attendant however long the cabin is, and no count of serves ends the flight.
     if (FlightTimeManager* ft = FlightTimeManager::Instance.Get()) ft->timer.timer = 1e7f;
-    return host;
+    if (ObjectiveManager* om = ObjectiveManager::instance.Get())
+        for (auto& o : om->_levelObjectives) o.OrderServeCount = INT_MAX;
+    for (cab::SceneObject* o : w.FindAllWithComponent(cab::ClassOf<CustomerBehavior>(), false)) {
+        CustomerBehavior* c = o->GetComponent<CustomerBehavior>();
+        c->OrderExpiryTime = 1e7f;
+        f.passengers.push_back(c);
+    }
+    f.pilot = std::make_unique<cab::app::Autopilot>(w, cab::app::AutopilotSkill::FromLevel(1.0f), 1);
+    return f;
+}
+
+// A passenger who has had every order of her list starts it again, so calls keep coming.
+void KeepOrdering(const std::vector<CustomerBehavior*>& passengers) {
+    for (CustomerBehavior* c : passengers)
+        if (c->isOrderListCompleted && c->CurrentStateID == 0) {
+            c->isOrderListCompleted = false;
+            c->MyCurrentOrderIndex = 0;
+        }
 }
 
 void BM_FlightTick(benchmark::State& state) {
     const int p = static_cast<int>(state.range(0));
-    const int level = p <= 10 ? 4 : 9;
+    const int level = p <= 10 ? 4 : 9;  // 10 and 40 seats
     const int copies = p <= 40 ? 1 : p / 40;
-    int passengers = 0;
-    auto host = BuildFlight(level, copies, &passengers);
-    if (!host) {
+    Flight f = BuildFlight(level, copies);
+    if (!f.host) {
         state.SkipWithError("GamePlay did not load");
         return;
     }
-    AttendantMover* mover = nullptr;
-    for (cab::SceneObject* o : host->world().FindAllWithComponent(cab::ClassOf<AttendantMover>(), false))
-        mover = o->GetComponent<AttendantMover>();
-    float dir = 1;
-    auto walk = [&] {
-        if (mover) {
-            const float z = mover->transform().position().z;
-            if (z >= mover->maxBounds.z - 0.1f) dir = -1;
-            if (z <= mover->minBounds.z + 0.1f) dir = 1;
+    std::vector<int> states(f.passengers.size());
+    auto sample = [&] {
+        bool changed = false;
+        for (size_t i = 0; i < f.passengers.size(); ++i) {
+            const int s = f.passengers[i]->CurrentStateID;
+            changed |= s != states[i];
+            states[i] = s;
         }
-        cab::Input::SetAxis("Vertical", dir);
-        cab::Input::SetAxis("Horizontal", 0.3f * dir);
+        return changed;
     };
-    for (int i = 0; i < 600; ++i) {  // warm-up: every trigger crossed once, pools at their size
-        walk();
-        host->Tick();
+    // Warm-up: 40 s of flight, so calls, orders and serves are under way and pools at their size.
+    for (int i = 0; i < 60 * 40; ++i) {
+        KeepOrdering(f.passengers);
+        f.pilot->BeforeTick();
+        f.host->Tick();
     }
-    // Service callbacks that came due in the warm-up run on their own threads; they are not the
-    // tick's, so they finish before counting starts.
+    // Service callbacks that came due run on their own threads and are delivered by the next tick:
+    // they finish, that tick delivers them, and counting starts after it.
     cab::services::Services::Instance().WaitIdle();
-    const long before = bench_alloc::count.load();
-    long ticks = 0;
+    f.pilot->BeforeTick();
+    f.host->Tick();
+    sample();
+    const int servedBefore = ObjectiveManager::instance.Get() ? ObjectiveManager::instance.Get()->ServedOrderCount : 0;
+    long allocations = 0, quietAllocations = 0, ticks = 0, events = 0;
+    double seconds = 0, quietSeconds = 0;
     for (auto _ : state) {
-        walk();
-        host->Tick();
+        KeepOrdering(f.passengers);
+        f.pilot->BeforeTick();  // its decisions and presses are not the tick's
+        const long before = bench_alloc::count.load();
+        const auto start = std::chrono::steady_clock::now();
+        f.host->Tick();
+        const auto end = std::chrono::steady_clock::now();
+        const long made = bench_alloc::count.load() - before;
+        const double took = std::chrono::duration<double>(end - start).count();
+        state.SetIterationTime(took);
+        seconds += took;
+        allocations += made;
+        if (sample())
+            ++events;
+        else {
+            quietAllocations += made;
+            quietSeconds += took;
+        }
         ++ticks;
     }
-    // Read before the counters are filled in: adding one allocates.
-    const long allocations = bench_alloc::count.load() - before;
-    state.counters["passengers"] = passengers;
+    const int served =
+        (ObjectiveManager::instance.Get() ? ObjectiveManager::instance.Get()->ServedOrderCount : 0) - servedBefore;
+    state.counters["passengers"] = static_cast<double>(f.passengers.size());
     state.counters["allocs_per_tick"] = ticks ? static_cast<double>(allocations) / ticks : 0;
-    state.counters["us_per_tick"] = benchmark::Counter(
-        static_cast<double>(ticks) * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    host.reset();
+    state.counters["quiet_allocs_per_tick"] =
+        ticks > events ? static_cast<double>(quietAllocations) / static_cast<double>(ticks - events) : 0;
+    state.counters["events"] = static_cast<double>(events);
+    state.counters["serves"] = served;
+    state.counters["us_per_tick"] = ticks ? seconds * 1e6 / static_cast<double>(ticks) : 0;
+    state.counters["quiet_us_per_tick"] =
+        ticks > events ? quietSeconds * 1e6 / static_cast<double>(ticks - events) : 0;
+    f.pilot.reset();
+    f.host.reset();
     cab::Input::Reset();
 }
-BENCHMARK(BM_FlightTick)->Arg(10)->Arg(40)->Arg(160)->Unit(benchmark::kMicrosecond);
+// 100 s of flight per run (6,000 ticks at 60 a second).
+BENCHMARK(BM_FlightTick)
+    ->Arg(10)
+    ->Arg(40)
+    ->Arg(160)
+    ->Arg(640)
+    ->Iterations(6000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
