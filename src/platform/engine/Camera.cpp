@@ -1,6 +1,8 @@
 #include "platform/render/Camera.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -13,15 +15,32 @@ namespace {
 
 // The live cameras in scene order, found again only when the world's structure has changed
 // (cameras that come, go, or start or stop being live all change it): Camera::main() is asked
-// for several times a frame and a walk over a busy scene costs tens of microseconds.
-const std::vector<Camera*>& LiveCameras(const World& w) {
+// for several times a frame. They are taken from the World's index of cameras, not from a walk over
+// the scene, since in a flight the structure changes with every call and serve.
+const std::vector<Camera*>& LiveCameras(World& w) {
     static uint64_t version = 0;
     static std::vector<Camera*> cameras;
     if (version != w.structureVersion()) {
         cameras.clear();
-        for (SceneObject* o : w.FindAllWithComponent(ClassOf<Camera>(), false))
-            for (Camera* c : o->GetComponents<Camera>())
-                if (c->isActiveAndEnabled()) cameras.push_back(c);
+        for (Component* c : w.IndexOf(ClassOf<Camera>()).items)
+            if (c->isActiveAndEnabled()) cameras.push_back(static_cast<Camera*>(c));
+        if (cameras.size() > 1) {
+            // Few, and rarely more than one: scene places are worked out only then. Cameras on
+            // one object keep their component order.
+            std::vector<std::pair<std::vector<size_t>, size_t>> keys;
+            for (Camera* c : cameras) {
+                const auto& comps = c->gameObject().components();
+                size_t slot = 0;
+                while (slot < comps.size() && comps[slot].get() != c) ++slot;
+                keys.emplace_back(w.ScenePlace(c->gameObject()), slot);
+            }
+            std::vector<size_t> order(cameras.size());
+            for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+            std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return keys[a] < keys[b]; });
+            std::vector<Camera*> sorted;
+            for (size_t i : order) sorted.push_back(cameras[i]);
+            cameras.swap(sorted);
+        }
         version = w.structureVersion();
     }
     return cameras;
