@@ -27,7 +27,9 @@
 #include "platform/engine/World.h"
 #include "platform/input/Input.h"
 #include "platform/io/DataFolder.h"
+#include "platform/core/Random.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/ui/Image.h"
 #include "platform/services/Services.h"
 #include "progression/LevelManager.h"
 #include "progression/ObjectiveManager.h"
@@ -35,6 +37,7 @@
 #include "service/CustomerBehavior.h"
 #include "service/CustomerOrderManager.h"
 #include "service/FlightTimeManager.h"
+#include "service/PSMeterManagement.h"
 #include "state/ConstantClass.h"
 
 namespace {
@@ -96,6 +99,7 @@ Flight BuildFlight(int level, int copies) {
     cab::DataFolder::SetOverride(data);
     ConstantClass::ResetToInitial();
     cab::Time::timeScale = 1.0f;
+    cab::Random::Seed(1);
     f.host = std::make_unique<GameHost>(cab::app::HostOptions{{}, true});
     ConstantClass::LevelNumber = level;
     std::string error;
@@ -107,22 +111,23 @@ Flight BuildFlight(int level, int copies) {
     cab::World& w = f.host->world();
     LengthenCabin(w, level, copies);
     f.host->Tick();
-    // The flight goes on for as long as the benchmark runs: the clock does not run out, orders wait
-    // for the attendant however long the cabin is, and no count of serves ends the flight.
+    // The flight goes on for as long as the benchmark runs: the clock does not run out and no count
+    // of serves ends it (nor, below, a full panic bar). Orders run out as the level has them.
     if (FlightTimeManager* ft = FlightTimeManager::Instance.Get()) ft->timer.timer = 1e7f;
     if (ObjectiveManager* om = ObjectiveManager::instance.Get())
         for (auto& o : om->_levelObjectives) o.OrderServeCount = INT_MAX;
     for (cab::SceneObject* o : w.FindAllWithComponent(cab::ClassOf<CustomerBehavior>(), false)) {
-        CustomerBehavior* c = o->GetComponent<CustomerBehavior>();
-        c->OrderExpiryTime = 1e7f;
-        f.passengers.push_back(c);
+        f.passengers.push_back(o->GetComponent<CustomerBehavior>());
     }
     f.pilot = std::make_unique<cab::app::Autopilot>(w, cab::app::AutopilotSkill::FromLevel(1.0f), 1);
     return f;
 }
 
-// A passenger who has had every order of her list starts it again, so calls keep coming.
+// A passenger who has had every order of her list starts it again, so calls keep coming; orders
+// that ran out in a cabin too long to walk in time do not fail the flight.
 void KeepOrdering(const std::vector<CustomerBehavior*>& passengers) {
+    if (PSMeterManagement* meter = PSMeterManagement::instance.Get())
+        if (cab::Image* panic = meter->PanicImage.Get(); panic && panic->fillAmount() > 0.8f) panic->SetFillAmount(0.5f);
     for (CustomerBehavior* c : passengers)
         if (c->isOrderListCompleted && c->CurrentStateID == 0) {
             c->isOrderListCompleted = false;
