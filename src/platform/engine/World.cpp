@@ -45,6 +45,7 @@ World::World() {
     pendingStart_.reserve(256);
     pendingStartSwap_.reserve(256);
     destroyQueue_.reserve(256);
+    livenessChanged_.reserve(256);
 }
 
 World::~World() {
@@ -372,7 +373,10 @@ void World::CallSafely(const char* what, Component& c, void (Component::*fn)()) 
 // plain virtual call per component.
 template <void (Component::*Call)()>
 void World::RunPass(std::vector<Component*>& list, const char* what) {
-    if (orderDirty_) RebuildOrder();
+    if (orderDirty_ || listHoles_)
+        RebuildOrder();
+    else if (!livenessChanged_.empty())
+        ApplyLiveness();
     walkingOrder_ = true;
     for (size_t i = 0; i < list.size(); ++i) {
         Component* c = list[i];
@@ -405,10 +409,16 @@ void World::Wake(Component& c) {
     if (c.enabled_ && !c.live_ && !c.destroying_ && o.activeInHierarchy_) MakeLive(c);
 }
 
+namespace {
+constexpr uint32_t kListed = kHasUpdate | kHasLateUpdate | kHasOnGUI | kHasOnWillRender;
+}
+
 void World::LivenessChanged(const Component& c) {
     StructureChanged();
-    constexpr uint32_t kListed = kHasUpdate | kHasLateUpdate | kHasOnGUI | kHasOnWillRender;
-    if (c.GetClass().lifecycleFlags & kListed) orderDirty_ = true;
+    // Made anew anyway when the order is dirty; a component that comes and goes twice is put
+    // where it belongs once.
+    if ((c.GetClass().lifecycleFlags & kListed) && !orderDirty_)
+        livenessChanged_.push_back(const_cast<Component*>(&c));
 }
 
 void World::MakeLive(Component& c) {
@@ -493,22 +503,108 @@ void World::RemoveRoot(Transform* t) {
 // ---- the tick ------------------------------------------------------------------------------------
 
 void World::RebuildOrder() {
-    updateOrder_.clear();
-    lateOrder_.clear();
-    guiOrder_.clear();
-    renderOrder_.clear();
+    for (auto* list : {&updateOrder_, &lateOrder_, &guiOrder_, &renderOrder_}) {
+        for (Component* c : *list)
+            if (c) c->listed_ = false;
+        list->clear();
+    }
     for (Transform* r : roots_)
         ForEachActiveDepthFirst(*r, [&](SceneObject& o) {
             for (auto& c : o.components_) {
                 if (!c->live_) continue;
                 uint32_t f = c->GetClass().lifecycleFlags;
+                if (!(f & kListed)) continue;
+                c->listed_ = true;
                 if (f & kHasUpdate) updateOrder_.push_back(c.get());
                 if (f & kHasLateUpdate) lateOrder_.push_back(c.get());
                 if (f & kHasOnGUI) guiOrder_.push_back(c.get());
                 if (f & kHasOnWillRender) renderOrder_.push_back(c.get());
             }
         });
+    livenessChanged_.clear();
     orderDirty_ = false;
+    listHoles_ = false;
+}
+
+void World::ApplyLiveness() {
+    // What a new walk would find: the live ones, in scene order.
+    for (Component* c : livenessChanged_) {
+        const bool live = c->live_ && c->owner_->activeInHierarchy_;
+        if (live && !c->listed_)
+            List(*c);
+        else if (!live && c->listed_)
+            Unlist(*c);
+    }
+    livenessChanged_.clear();
+}
+
+void World::List(Component& c) {
+    const uint32_t f = c.GetClass().lifecycleFlags;
+    auto insert = [&](std::vector<Component*>& list) {
+        auto at = std::partition_point(list.begin(), list.end(),
+                                       [&](const Component* x) { return ComesBefore(*x, c); });
+        list.insert(at, &c);
+    };
+    if (f & kHasUpdate) insert(updateOrder_);
+    if (f & kHasLateUpdate) insert(lateOrder_);
+    if (f & kHasOnGUI) insert(guiOrder_);
+    if (f & kHasOnWillRender) insert(renderOrder_);
+    c.listed_ = true;
+}
+
+void World::Unlist(Component& c) {
+    const uint32_t f = c.GetClass().lifecycleFlags;
+    auto remove = [&](std::vector<Component*>& list) {
+        auto it = std::find(list.begin(), list.end(), &c);
+        if (it != list.end()) list.erase(it);
+    };
+    if (f & kHasUpdate) remove(updateOrder_);
+    if (f & kHasLateUpdate) remove(lateOrder_);
+    if (f & kHasOnGUI) remove(guiOrder_);
+    if (f & kHasOnWillRender) remove(renderOrder_);
+    c.listed_ = false;
+}
+
+bool World::ComesBefore(const Component& a, const Component& b) const {
+    const SceneObject& oa = *a.owner_;
+    const SceneObject& ob = *b.owner_;
+    if (&oa == &ob) {
+        for (const auto& c : oa.components_) {
+            if (c.get() == &a) return true;
+            if (c.get() == &b) return false;
+        }
+        return false;
+    }
+    // The chains from each object up to its root; deeper than the buffers, by sibling places.
+    constexpr int kDepth = 64;
+    const Transform* ca[kDepth];
+    const Transform* cb[kDepth];
+    int na = 0, nb = 0;
+    const Transform* t = oa.transform_;
+    for (; t && na < kDepth; t = t->parent_) ca[na++] = t;
+    if (t) return ScenePlace(oa) < ScenePlace(ob);
+    for (t = ob.transform_; t && nb < kDepth; t = t->parent_) cb[nb++] = t;
+    if (t) return ScenePlace(oa) < ScenePlace(ob);
+    int i = na - 1, j = nb - 1;
+    if (ca[i] != cb[j]) {
+        // Different roots: the one listed first.
+        for (const Transform* r : roots_) {
+            if (r == ca[i]) return true;
+            if (r == cb[j]) return false;
+        }
+        return false;
+    }
+    while (i > 0 && j > 0 && ca[i - 1] == cb[j - 1]) {
+        --i;
+        --j;
+    }
+    if (i == 0) return true;   // a's object is an ancestor of b's: it comes first
+    if (j == 0) return false;  // and the other way round
+    for (const Transform* s : ca[i]->children_) {
+        if (s == ca[i - 1]) return true;
+        if (s == cb[j - 1]) return false;
+    }
+    return false;
 }
 
 void World::RunStarts() {
@@ -646,10 +742,18 @@ void World::DestroyNow(SceneObject& root) {
 
 void World::ForgetComponent(Component& c) {
     if (!indexes_.empty()) IndexRemove(c);
-    // The per-tick lists only while one is walked; otherwise it is rebuilt before its next use.
-    if (!walkingOrder_) return;
+    if (!livenessChanged_.empty()) std::erase(livenessChanged_, &c);
+    if (!c.listed_) return;
+    if (!walkingOrder_) {
+        Unlist(c);
+        return;
+    }
+    // A list is being walked: the freed component leaves a hole, and the lists are made anew
+    // before the next pass.
     for (auto* list : {&updateOrder_, &lateOrder_, &guiOrder_, &renderOrder_})
         std::replace(list->begin(), list->end(), &c, static_cast<Component*>(nullptr));
+    c.listed_ = false;
+    listHoles_ = true;
 }
 
 void World::FreeObject(SceneObject& o) {

@@ -166,6 +166,12 @@ private:
     void MakeDead(Component& c);
     void StopRoutinesBelow(SceneObject& o);
     void RebuildOrder();
+    // Puts the components whose liveness changed since the lists were made into them, or out.
+    void ApplyLiveness();
+    void Unlist(Component& c);
+    void List(Component& c);
+    // Whether `a` comes before `b` in scene order (depth first, components in their order).
+    bool ComesBefore(const Component& a, const Component& b) const;
     void RunStarts();
     void ProcessDestroys();
     void FlushDestroys();
@@ -182,6 +188,11 @@ private:
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<Transform*> roots_;
     std::vector<Component*> updateOrder_, lateOrder_, guiOrder_, renderOrder_;
+    // Listed components that became live or stopped being live since the lists were made: put in
+    // or taken out before the next pass, where scene order puts them, instead of a walk over the
+    // scene for each (a flight shows and hides status pictures and triggers all the time).
+    std::vector<Component*> livenessChanged_;
+    bool listHoles_ = false;  // a component was freed while a list was walked: it left a hole
     std::vector<Ref<Component>> pendingStart_, pendingStartSwap_;
     std::vector<Ref<Object>> destroyQueue_;
     std::vector<SceneObject*> batchCreated_;

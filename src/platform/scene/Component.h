@@ -86,6 +86,7 @@ private:
     bool enabled_ = true;
     bool awoken_ = false;
     bool live_ = false;  // OnEnable ran and OnDisable has not yet
+    bool listed_ = false;  // in the World's per-tick lists its callbacks call for
     bool started_ = false;
     bool destroying_ = false;
 };

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 #include <stdexcept>
 #include <string>
 
@@ -314,6 +315,86 @@ TEST_F(WorldLifecycleTest, UpdateRunsInStableSceneOrder) {
     b->transform().SetSiblingIndex(0);  // roots can be reordered too
     EXPECT_EQ(b->transform().GetSiblingIndex(), 0);
     EXPECT_EQ(updates(), (Lines{"B.Update", "A.Update", "A1.Update", "A0.Update", "B1.Update"}));
+}
+
+// Objects shown and hidden, components switched on and off, objects cloned and destroyed, in a
+// seeded muddle: every tick's updates must come in scene order, for exactly the live components,
+// however the per-tick lists were kept up since the last tick.
+TEST_F(WorldLifecycleTest, UpdatesKeepSceneOrderThroughManyActivationsClonesAndDestroys) {
+    std::vector<SceneObject*> objects;
+    auto add = [&](const std::string& name, SceneObject* parent) {
+        SceneObject* o = Make(name, parent);
+        o->AddComponent<TickProbe>();
+        objects.push_back(o);
+        return o;
+    };
+    for (int r = 0; r < 3; ++r) {
+        SceneObject* root = add("R" + std::to_string(r), nullptr);
+        for (int c = 0; c < 4; ++c) {
+            SceneObject* child = add(root->name + "." + std::to_string(c), root);
+            if (c % 2 == 0) child->AddComponent<OtherProbe>();  // two on one object
+            for (int g = 0; g < 3; ++g) add(child->name + "." + std::to_string(g), child);
+        }
+    }
+    // What a walk of the scene finds: live components in depth-first order, components in order.
+    auto expected = [&] {
+        Lines out;
+        std::function<void(Transform&)> walk = [&](Transform& t) {
+            SceneObject& o = t.gameObject();
+            if (!o.activeInHierarchy()) return;
+            for (auto& c : o.components()) {
+                if (!c->isActiveAndEnabled()) continue;
+                if (dynamic_cast<OtherProbe*>(c.get()))
+                    out.push_back(o.name + ".Other.Update");
+                else if (dynamic_cast<TickProbe*>(c.get()))
+                    out.push_back(o.name + ".Update");
+            }
+            for (Transform* child : t.children()) walk(*child);
+        };
+        for (Transform* r : world.roots()) walk(*r);
+        return out;
+    };
+    world.Tick();
+    CallLog::Clear();
+    std::mt19937 rng(7);
+    int clones = 0;
+    for (int step = 0; step < 300; ++step) {
+        const int changes = 1 + static_cast<int>(rng() % 4);
+        for (int k = 0; k < changes; ++k) {
+            SceneObject* o = objects[rng() % objects.size()];
+            switch (rng() % 6) {
+                case 0:
+                case 1:
+                    o->SetActive(!o->activeSelf());
+                    break;
+                case 2: {
+                    auto comps = o->GetComponents<LifeProbe>();
+                    LifeProbe* c = comps[rng() % comps.size()];
+                    c->SetEnabled(!c->IsEnabled());
+                    break;
+                }
+                case 3:
+                    if (clones < 40 && o->transform().parent()) {
+                        SceneObject* copy = world.Instantiate(*o, o->transform().parent());
+                        copy->name = "C" + std::to_string(clones++);
+                        objects.push_back(copy);
+                    }
+                    break;
+                case 4:
+                    if (objects.size() > 20 && o->transform().childCount() == 0) {
+                        world.Destroy(o);
+                        std::erase(objects, o);
+                    }
+                    break;
+                case 5:
+                    if (o->transform().parent()) o->transform().SetSiblingIndex(static_cast<int>(rng() % 3));
+                    break;
+            }
+        }
+        const Lines want = expected();
+        world.Tick();
+        ASSERT_EQ(CallLog::TakeWithout({"Late", "able", "Start", "Awake", "Destroy"}), want) << "step " << step;
+    }
 }
 
 TEST_F(WorldLifecycleTest, LateUpdateComesAfterAllUpdatesAndAfterDelayedCallsAndRoutines) {
