@@ -32,7 +32,9 @@ cab::Vector2 AttendantMover::ViewRelative(float horizontal, float vertical, cab:
 }
 
 void AttendantMover::Update() {
-    const float h = cab::Input::GetAxis("Horizontal"), v = cab::Input::GetAxis("Vertical");
+    static const cab::Input::Axis horizontal = cab::Input::AxisNamed("Horizontal");
+    static const cab::Input::Axis vertical = cab::Input::AxisNamed("Vertical");
+    const float h = cab::Input::GetAxis(horizontal), v = cab::Input::GetAxis(vertical);
     cab::Camera* camera = cab::Camera::main();
     const cab::Vector2 move =
         camera ? ViewRelative(h, v, camera->transform().forward()) : cab::Vector2(h, v);

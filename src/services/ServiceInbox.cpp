@@ -2,7 +2,9 @@
 
 void ServiceInbox::Core::Post(Work work) {
     std::lock_guard lock(queue_);
-    if (open_ && work) pending_.push_back(std::move(work));
+    if (!open_ || !work) return;
+    pending_.push_back(std::move(work));
+    waiting_.store(pending_.size(), std::memory_order_release);
 }
 
 bool ServiceInbox::Core::RunIfOpen(const Work& step) {
@@ -16,11 +18,14 @@ bool ServiceInbox::Core::RunIfOpen(const Work& step) {
 }
 
 void ServiceInbox::Drain() {
+    // A post that comes while this looks waits for the next call, as one that comes after the swap.
+    if (core_->waiting_.load(std::memory_order_acquire) == 0) return;
     std::vector<Work> work;
     {
         std::lock_guard lock(core_->queue_);
         if (!core_->open_) return;
         work.swap(core_->pending_);
+        core_->waiting_.store(0, std::memory_order_relaxed);
     }
     for (auto& w : work) {
         w();
@@ -34,6 +39,7 @@ void ServiceInbox::Close() {
     std::lock_guard lock(core_->queue_);
     core_->open_ = false;
     core_->pending_.clear();
+    core_->waiting_.store(0, std::memory_order_relaxed);
 }
 
 bool ServiceInbox::IsOpen() const {

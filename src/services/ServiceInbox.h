@@ -5,6 +5,7 @@
 //  - posts work that the component runs on the main thread in its next Update (Drain), or
 //  - runs a short step at once (RunIfOpen), which is skipped once the component has closed it.
 // Close waits for a step under way, so after Close nothing of the component runs on a worker.
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -26,6 +27,8 @@ public:
         std::mutex gate_;   // held while a step runs, and by Close
         std::mutex queue_;  // guards pending_ and open_ for posts
         std::vector<Work> pending_;
+        // Posts waiting, read without the lock: an empty inbox is drained every tick.
+        std::atomic<size_t> waiting_{0};
         bool open_ = true;
     };
 

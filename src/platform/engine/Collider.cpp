@@ -29,7 +29,7 @@ void Collider::RefreshBounds() {
 }
 
 bool Collider::Overlaps(const Collider& other) const {
-    if (auto* s = dynamic_cast<const SphereCollider*>(&other)) return s->Overlaps(*this);
+    if (other.IsSphere()) return static_cast<const SphereCollider&>(other).Overlaps(*this);
     return cached_.Intersects(other.cached_);
 }
 
@@ -55,7 +55,8 @@ void SphereCollider::WriteBounds(Bounds& out) const {
 bool SphereCollider::Overlaps(const Collider& other) const {
     Vector3 c = worldCenter();
     float r = worldRadius();
-    if (auto* s = dynamic_cast<const SphereCollider*>(&other)) {
+    if (other.IsSphere()) {
+        const auto* s = static_cast<const SphereCollider*>(&other);
         Vector3 d = c - s->worldCenter();
         float rr = r + s->worldRadius();
         return glm::dot(d, d) <= rr * rr;

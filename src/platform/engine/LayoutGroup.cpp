@@ -81,13 +81,35 @@ void LayoutGroup::EndPlacing() {
 
 bool LayoutGroup::PlacementsStand() const {
     // The same structure means the same children in the same order, the same ones active, and
-    // each still has the RectTransform it was placed by (so the pointers below are alive).
+    // each still has the RectTransform it was placed by (so the pointers below are alive). The
+    // structure changes somewhere in the scene many times a second in a flight: then the group's
+    // own children are compared with the ones it placed, and a layout follows only when they differ.
     World* world = World::TryCurrent();
-    if (placedVersion_ == 0 || !world || world->structureVersion() != placedVersion_) return false;
+    if (placedVersion_ == 0 || !world) return false;
+    if (world->structureVersion() != placedVersion_) {
+        if (!SameChildren()) return false;
+        placedVersion_ = world->structureVersion();
+    }
     if (!SamePadding(padding, placedPadding_) || !SameInputs()) return false;
     for (const Placement& p : placed_)
         if (!Same40Bytes(PlacedFields(*p.rect), p.fields.data())) return false;
     return true;
+}
+
+bool LayoutGroup::SameChildren() const {
+    // Only the current children's components are read: a placed one that is gone is compared by
+    // its address alone. One made since at the same address, in the same place, with the fields
+    // a layout would give it, is placed where it already is.
+    size_t k = 0;
+    for (Transform* child : transform().children()) {
+        SceneObject& o = child->gameObject();
+        if (!o.activeSelf() || o.IsBeingDestroyed()) continue;
+        auto* rt = o.GetComponent<RectTransform>();
+        if (!rt) continue;
+        if (k >= placed_.size() || placed_[k].rect != rt || o.GetComponent<Canvas>()) return false;
+        ++k;
+    }
+    return k == placed_.size();
 }
 
 // ---- rows and columns ----------------------------------------------------------------------------

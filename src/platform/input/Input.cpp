@@ -23,7 +23,6 @@ struct ButtonState {
 };
 
 struct InputState {
-    std::map<std::string, float, std::less<>> axes;
     std::array<ButtonState, Input::kMouseButtons> mouse;
     std::map<KeyCode, ButtonState> keys;
     Vector2 mouse_{0, 0};
@@ -53,6 +52,27 @@ void UseGamepad() {
     if (!S().gamepad.empty()) S().device = InputDevice::Gamepad;
 }
 
+// Axes by slot; a name keeps its slot for the life of the program, so handles stay good.
+struct AxisTable {
+    std::map<std::string, int, std::less<>> slots;
+    std::vector<float> values;
+};
+
+AxisTable& Axes() {
+    static AxisTable t;
+    return t;
+}
+
+int SlotOf(std::string_view name) {
+    AxisTable& t = Axes();
+    auto it = t.slots.find(name);
+    if (it != t.slots.end()) return it->second;
+    const int slot = static_cast<int>(t.values.size());
+    t.slots.emplace(std::string(name), slot);
+    t.values.push_back(0.f);
+    return slot;
+}
+
 bool ValidButton(int b) {
     return b >= 0 && b < Input::kMouseButtons;
 }
@@ -69,9 +89,23 @@ bool Ending(TouchPhase p) {
 
 }  // namespace
 
+Input::Axis Input::AxisNamed(std::string_view name) {
+    return Axis{SlotOf(name)};
+}
+
+float Input::GetAxisRaw(Axis axis) {
+    const auto& values = Axes().values;
+    return axis.slot >= 0 && axis.slot < static_cast<int>(values.size()) ? values[axis.slot] : 0.f;
+}
+
+float Input::GetAxis(Axis axis) {
+    return std::clamp(GetAxisRaw(axis), -1.f, 1.f);
+}
+
 float Input::GetAxisRaw(std::string_view name) {
-    auto it = S().axes.find(name);
-    return it == S().axes.end() ? 0.f : it->second;
+    const AxisTable& t = Axes();
+    auto it = t.slots.find(name);
+    return it == t.slots.end() ? 0.f : t.values[it->second];
 }
 
 float Input::GetAxis(std::string_view name) {
@@ -171,13 +205,9 @@ Json Named(E e) {
 
 void Input::SetAxis(std::string_view name, float value) {
     if (value != value) value = 0;  // NaN from a broken device reads as centred
-    auto it = S().axes.find(name);
-    if (InputRecord::Listening() && (it == S().axes.end() ? value != 0 : it->second != value))
-        InputRecord::Note({{"axis", name}, {"v", value}});
-    if (it == S().axes.end())
-        S().axes.emplace(std::string(name), value);
-    else
-        it->second = value;
+    float& held = Axes().values[SlotOf(name)];  // an axis never set holds 0
+    if (InputRecord::Listening() && held != value) InputRecord::Note({{"axis", name}, {"v", value}});
+    held = value;
 }
 
 void Input::SetMousePosition(Vector2 p) {
@@ -273,6 +303,8 @@ void Input::EndTick() {
 
 void Input::Reset() {
     S() = InputState{};
+    auto& values = Axes().values;
+    std::fill(values.begin(), values.end(), 0.f);
 }
 
 }  // namespace cab

@@ -6,7 +6,9 @@
 // The immediate-mode pass (ImmediateGui.h) uses top-left GUI coordinates instead.
 //
 // Virtual axes ("Horizontal", "Vertical", "Horizontal2", "Vertical2", or any other name) hold the
-// value last set until it is set again; an axis never set reads 0.
+// value last set until it is set again; an axis never set reads 0. Code that reads an axis every
+// tick looks its name up once (Input::AxisNamed) and reads it by that handle, which stays good for
+// the life of the program, through Reset too.
 //
 // Edge states (button/key down and up this tick, touch phases Began/Ended) are seen by game code for
 // exactly one tick: World::Tick calls Input::EndTick at its very end, which clears them, drops
@@ -76,9 +78,17 @@ class Input {
 public:
     static constexpr int kMouseButtons = 3;
 
+    // An axis, looked up once by name.
+    struct Axis {
+        int slot = -1;
+    };
+    static Axis AxisNamed(std::string_view name);
+
     // ---- what game code reads
     static float GetAxis(std::string_view name);     // clamped to -1..1
     static float GetAxisRaw(std::string_view name);  // the value as fed
+    static float GetAxis(Axis axis);
+    static float GetAxisRaw(Axis axis);
     static bool GetMouseButton(int button);          // held
     static bool GetMouseButtonDown(int button);      // pressed this tick
     static bool GetMouseButtonUp(int button);        // released this tick

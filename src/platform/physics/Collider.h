@@ -49,10 +49,16 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
+    // Which shape this is, told without a cast: the trigger step asks for every pair it tests.
+    bool IsSphere() const { return sphere_; }
+
     CAB_COMPONENT(Collider, Component) {
         t.Field("isTrigger", &Collider::isTrigger);
         t.Field("center", &Collider::center);
     }
+
+protected:
+    bool sphere_ = false;
 
 private:
     friend class TriggerSystem;
@@ -78,6 +84,7 @@ public:
 
 class SphereCollider final : public Collider {
 public:
+    SphereCollider() { sphere_ = true; }
     float radius = 0.5f;
     void WriteBounds(Bounds& out) const override;
     Vector3 ShapeExtent() const override { return Vector3(radius); }

@@ -62,10 +62,13 @@ private:
         std::array<Vector2, 5> fields;
     };
     bool PlacementsStand() const;
+    // The children a layout would place now are the ones placed, in the same order.
+    bool SameChildren() const;
 
     mutable std::vector<RectTransform*> children_;
     std::vector<Placement> placed_;
-    uint64_t placedVersion_ = 0;  // the world's structure the placements were made in; 0: none
+    // The world's structure the placements were last found standing in; 0: none.
+    mutable uint64_t placedVersion_ = 0;
     RectOffset placedPadding_;
     bool cacheable_ = false;
 };

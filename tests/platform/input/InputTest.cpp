@@ -41,6 +41,24 @@ TEST_F(InputTest, AxesHoldTheirValueUntilSetAgain) {
     EXPECT_EQ(Input::GetAxisRaw("Vertical"), 0);
 }
 
+TEST_F(InputTest, AnAxisReadByItsHandleIsTheOneSetByName) {
+    const Input::Axis early = Input::AxisNamed("Rudder");  // looked up before it is ever set
+    EXPECT_EQ(Input::GetAxis(early), 0);
+    Input::SetAxis("Rudder", 3.0f);
+    Input::SetAxis("Flaps", -0.5f);
+    const Input::Axis flaps = Input::AxisNamed("Flaps");
+    EXPECT_EQ(Input::GetAxis(early), 1.0f);  // clamped
+    EXPECT_EQ(Input::GetAxisRaw(early), 3.0f);
+    EXPECT_EQ(Input::GetAxis(flaps), -0.5f);
+    EXPECT_EQ(Input::AxisNamed("Rudder").slot, early.slot);
+    Input::Reset();  // every axis forgotten, the handles still good
+    EXPECT_EQ(Input::GetAxisRaw(early), 0);
+    EXPECT_EQ(Input::GetAxisRaw("Flaps"), 0);
+    Input::SetAxis("Flaps", 0.75f);
+    EXPECT_EQ(Input::GetAxis(flaps), 0.75f);
+    EXPECT_EQ(Input::GetAxisRaw(Input::Axis{}), 0);  // a handle never looked up
+}
+
 TEST_F(InputTest, MouseDownAndUpAreSeenByGameCodeForExactlyOneTick) {
     auto* probe = world->CreateObject("Probe")->AddComponent<InputProbe>();
     world->Tick();  // Start

@@ -357,6 +357,12 @@ TEST_F(RectLayoutTest, PerFrameLayoutFollowsEveryChangeAfterQuietFrames) {
          },
          5 + 50 + 10, 200},
         {"the clone destroyed", [&] { world->Destroy(late); }, 5, 200},
+        {"an object outside the group shown and hidden",
+         [&] {
+             SceneObject* other = world->CreateObject("Elsewhere");
+             other->SetActive(false);
+         },
+         5, 200},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);
@@ -365,6 +371,17 @@ TEST_F(RectLayoutTest, PerFrameLayoutFollowsEveryChangeAfterQuietFrames) {
         ExpectRect(b->ScreenRect(), 0, 720 - s.bTop - 20, s.bWidth, 20);
         world->Tick(2);  // and it stays there
         ExpectRect(b->ScreenRect(), 0, 720 - s.bTop - 20, s.bWidth, 20);
+    }
+    // Children that come and go at the end: each new last child is placed below B and A, also one made
+    // right after the one before was destroyed (it may take the freed one's memory).
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        SceneObject* last = world->Instantiate(b->gameObject(), p);
+        last->GetComponent<RectTransform>()->anchoredPosition = {7, 7};
+        world->Tick();
+        ExpectRect(last->GetComponent<RectTransform>()->ScreenRect(), 0, 720 - (5 + 20 + 10 + 50 + 10) - 20, 200, 20);
+        world->Destroy(last);
+        world->Tick();
     }
 }
 
