@@ -245,6 +245,25 @@ protected:
     static float RowZ(CustomerBehavior* c) { return c->transform().parent()->position().z; }
     static float SideOf(CustomerBehavior* c) { return c->transform().position().x > 0 ? 1.0f : -1.0f; }
 
+    // Past the briefing, an order taken and a unit of it queued in the galley, so the order pad, the
+    // galley's strip and its queue show too.
+    void TakeAnOrderIntoTheGalley() {
+        Tick(30);
+        Request({{"cmd", "tap"}, {"x", 640}, {"y", 300}});
+        Tick();
+        CustomerBehavior* caller = nullptr;
+        ASSERT_TRUE(RunUntil([&] {
+            for (CustomerBehavior* c : Passengers())
+                if (c->CurrentStateID == 1) caller = c;
+            return caller != nullptr;
+        }));
+        ASSERT_TRUE(WalkTo(0, RowZ(caller)));
+        ASSERT_TRUE(RunUntil([&] { return caller->CurrentStateID == 2; }, 60));
+        const int food = caller->foodToOrder.at(caller->MyCurrentOrderIndex).FoodId;
+        Request({{"cmd", "click"}, {"path", "HUD/Galley/Items/Content/ItemSlot#" + std::to_string(food)}});
+        Tick(5);
+    }
+
     // What the purser says on this flight.
     std::vector<std::string> ObjectiveManagerLines() {
         auto* objectives = Find("Managers/Flow")->GetComponent<ObjectiveManager>();
@@ -578,21 +597,7 @@ TEST_F(WindowFlightTest, FlightOneFromBriefingToStarsPlayedWithKeysAndClicks) {
 // The HUD scales with the window: at other sizes and shapes it covers about the same share of the
 // screen, stays on it, and its panels keep clear of each other.
 TEST_F(WindowFlightTest, TheHudScalesWithTheWindow) {
-    Tick(30);
-    Request({{"cmd", "tap"}, {"x", 640}, {"y", 300}});
-    Tick();
-    // A taken order and a unit in the galley, so the pad, the strip and the queue show too.
-    CustomerBehavior* caller = nullptr;
-    ASSERT_TRUE(RunUntil([&] {
-        for (CustomerBehavior* c : Passengers())
-            if (c->CurrentStateID == 1) caller = c;
-        return caller != nullptr;
-    }));
-    ASSERT_TRUE(WalkTo(0, RowZ(caller)));
-    ASSERT_TRUE(RunUntil([&] { return caller->CurrentStateID == 2; }, 60));
-    const int food = caller->foodToOrder.at(caller->MyCurrentOrderIndex).FoodId;
-    Request({{"cmd", "click"}, {"path", "HUD/Galley/Items/Content/ItemSlot#" + std::to_string(food)}});
-    Tick(5);
+    ASSERT_NO_FATAL_FAILURE(TakeAnOrderIntoTheGalley());
     const std::vector<SceneObject*> hud = {Find("HUD"), Find("Levels/Level0/Brief")};
     double reference = 0;
     // Wide and tall, large and small, and the player's larger text sizes: the smallest canvases
@@ -695,20 +700,7 @@ TEST_F(WindowFlightTest, ThePanelsOverTheFlightLayOutOnSmallWindows) {
 // The player's text size makes the whole HUD larger, its boxes with their text, at once: the panels
 // grow by the step's scale, stay on the screen and keep clear of each other.
 TEST_F(WindowFlightTest, TheTextSizeGrowsTheHudsBoxesWithoutOverlap) {
-    Tick(30);
-    Request({{"cmd", "tap"}, {"x", 640}, {"y", 300}});
-    Tick();
-    CustomerBehavior* caller = nullptr;
-    ASSERT_TRUE(RunUntil([&] {
-        for (CustomerBehavior* c : Passengers())
-            if (c->CurrentStateID == 1) caller = c;
-        return caller != nullptr;
-    }));
-    ASSERT_TRUE(WalkTo(0, RowZ(caller)));
-    ASSERT_TRUE(RunUntil([&] { return caller->CurrentStateID == 2; }, 60));
-    const int food = caller->foodToOrder.at(caller->MyCurrentOrderIndex).FoodId;
-    Request({{"cmd", "click"}, {"path", "HUD/Galley/Items/Content/ItemSlot#" + std::to_string(food)}});
-    Tick(5);
+    ASSERT_NO_FATAL_FAILURE(TakeAnOrderIntoTheGalley());
     const std::vector<SceneObject*> hud = {Find("HUD"), Find("Levels/Level0/Brief")};
     const std::vector<std::string> boxes = {"HUD/Galley", "HUD/Meter", "HUD/Clock", "HUD/TopLeft"};
     std::map<std::string, int> normalHeight;
