@@ -23,14 +23,14 @@
 #include "AllocationCounter.h"
 #include "app/Autopilot.h"
 #include "app/GameHost.h"
+#include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/engine/World.h"
 #include "platform/input/Input.h"
 #include "platform/io/DataFolder.h"
-#include "platform/core/Random.h"
 #include "platform/scene/SceneObject.h"
-#include "platform/ui/Image.h"
 #include "platform/services/Services.h"
+#include "platform/ui/Image.h"
 #include "progression/LevelManager.h"
 #include "progression/ObjectiveManager.h"
 #include "service/AttendantMover.h"
@@ -88,7 +88,8 @@ void LengthenCabin(cab::World& w, int level, int copies) {
             who->CustomerIndex = next++;
             orders->_customers[level].Customers.emplace_back(&who->gameObject());
         }
-    if (AttendantMover* mover = Find<AttendantMover>(w)) mover->maxBounds.z += length * static_cast<float>(copies - 1);
+    if (AttendantMover* mover = Find<AttendantMover>(w))
+        mover->maxBounds.z += length * static_cast<float>(copies - 1);
 }
 
 // A flight of level `level` with its seats laid out `copies` times, ready for the autopilot.
@@ -127,7 +128,8 @@ Flight BuildFlight(int level, int copies) {
 // that ran out in a cabin too long to walk in time do not fail the flight.
 void KeepOrdering(const std::vector<CustomerBehavior*>& passengers) {
     if (PSMeterManagement* meter = PSMeterManagement::instance.Get())
-        if (cab::Image* panic = meter->PanicImage.Get(); panic && panic->fillAmount() > 0.8f) panic->SetFillAmount(0.5f);
+        if (cab::Image* panic = meter->PanicImage.Get(); panic && panic->fillAmount() > 0.8f)
+            panic->SetFillAmount(0.5f);
     for (CustomerBehavior* c : passengers)
         if (c->isOrderListCompleted && c->CurrentStateID == 0) {
             c->isOrderListCompleted = false;
@@ -166,7 +168,8 @@ void BM_FlightTick(benchmark::State& state) {
     f.pilot->BeforeTick();
     f.host->Tick();
     sample();
-    const int servedBefore = ObjectiveManager::instance.Get() ? ObjectiveManager::instance.Get()->ServedOrderCount : 0;
+    const int servedBefore =
+        ObjectiveManager::instance.Get() ? ObjectiveManager::instance.Get()->ServedOrderCount : 0;
     long allocations = 0, quietAllocations = 0, ticks = 0, events = 0;
     double seconds = 0, quietSeconds = 0;
     for (auto _ : state) {
@@ -190,7 +193,8 @@ void BM_FlightTick(benchmark::State& state) {
         ++ticks;
     }
     const int served =
-        (ObjectiveManager::instance.Get() ? ObjectiveManager::instance.Get()->ServedOrderCount : 0) - servedBefore;
+        (ObjectiveManager::instance.Get() ? ObjectiveManager::instance.Get()->ServedOrderCount : 0) -
+        servedBefore;
     state.counters["passengers"] = static_cast<double>(f.passengers.size());
     state.counters["allocs_per_tick"] = ticks ? static_cast<double>(allocations) / ticks : 0;
     state.counters["quiet_allocs_per_tick"] =

@@ -86,7 +86,8 @@ std::optional<std::string> Bounded(std::string_view line, int64_t& ticks) {
         return limit;
     };
     if (cmd == "tick")
-        ticks += static_cast<int64_t>(cap("n", 1, static_cast<double>(std::max<int64_t>(0, kMaxTicksPerInput - ticks))));
+        ticks += static_cast<int64_t>(
+            cap("n", 1, static_cast<double>(std::max<int64_t>(0, kMaxTicksPerInput - ticks))));
     else if (cmd == "tree")
         cap("depth", -1, kMaxTreeDepth);
     else if (cmd == "load" || cmd == "quit")

@@ -209,7 +209,8 @@ void Autopilot::PrepareItems() {
     wanted_.clear();
     for (CustomerBehavior* q : passengers) {
         const FoodToOrder* qo = q->CurrentOrder();
-        if (!ObjectsWith<CustomerBehavior>::Active(*q) || q->CurrentStateID != 2 || !qo || qo->FoodId < 0) continue;
+        if (!ObjectsWith<CustomerBehavior>::Active(*q) || q->CurrentStateID != 2 || !qo || qo->FoodId < 0)
+            continue;
         const size_t id = static_cast<size_t>(qo->FoodId);
         if (id >= wanted_.size()) wanted_.resize(id + 1, 0);
         ++wanted_[id];

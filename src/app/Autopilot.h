@@ -90,7 +90,7 @@ private:
     double backOffUntil_ = -1;
     int boardLevel_ = -1;
     std::map<int, bool> videoChoice_;  // offer -> watch, drawn once
-    bool watchClicked_ = false;         // the extra-time video was asked for
+    bool watchClicked_ = false;        // the extra-time video was asked for
     bool starVideoAsked_ = false;
 };
 

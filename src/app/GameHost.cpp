@@ -93,7 +93,8 @@ void GameHost::Tick() {
         services.Pump();
         if (!services.WaitIdle(kServiceSettleLimit))
             Debug::LogWarning("the outside services did not finish what was due within " +
-                              std::to_string(kServiceSettleLimit.count()) + " s; the tick goes on without them");
+                              std::to_string(kServiceSettleLimit.count()) +
+                              " s; the tick goes on without them");
     } else {
         services.Pump();
     }

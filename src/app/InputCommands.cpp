@@ -95,12 +95,14 @@ Json Key(AutomationSession&, const Request& r) {
 }
 
 Json Gamepad(AutomationSession& s, const Request& r) {
-    if (!s.gamepad) throw CommandError("no window: a gamepad needs the windowed game (run without --headless)");
+    if (!s.gamepad)
+        throw CommandError("no window: a gamepad needs the windowed game (run without --headless)");
     GamepadAction a;
     if (r.Has("plug")) {
         a.kind = GamepadAction::Kind::Plug;
         a.name = r.String("plug");
-        if (a.name.empty() || a.name.size() > 64) throw CommandError("\"plug\": a name of 1 to 64 characters");
+        if (a.name.empty() || a.name.size() > 64)
+            throw CommandError("\"plug\": a name of 1 to 64 characters");
     } else if (r.Has("unplug")) {
         a.kind = GamepadAction::Kind::Unplug;
     } else if (r.Has("button")) {
@@ -113,7 +115,9 @@ Json Gamepad(AutomationSession& s, const Request& r) {
         a.value = static_cast<float>(r.Number("value"));
         if (a.value < -1 || a.value > 1) throw CommandError("\"value\": from -1 to 1");
     } else {
-        throw CommandError("gamepad: give \"plug\" (a name), \"unplug\", \"button\" (with \"down\") or \"axis\" (with \"value\")");
+        throw CommandError(
+            "gamepad: give \"plug\" (a name), \"unplug\", \"button\" (with \"down\") or \"axis\" (with "
+            "\"value\")");
     }
     s.gamepad(a);
     return Json{{"value", Input::gamepadName()}};
@@ -160,10 +164,11 @@ void AddInputCommands(std::vector<Command>& out) {
                    "one touch event (Began, Moved, Stationary, Ended)",
                    TouchCmd});
     out.push_back({"key", {"key", "down"}, "press or release a key", Key});
-    out.push_back({"gamepad",
-                   {"plug", "unplug", "button", "down", "axis", "value"},
-                   "a software game controller: plug NAME, unplug, button NAME down, axis NAME value (window only)",
-                   Gamepad});
+    out.push_back(
+        {"gamepad",
+         {"plug", "unplug", "button", "down", "axis", "value"},
+         "a software game controller: plug NAME, unplug, button NAME down, axis NAME value (window only)",
+         Gamepad});
     out.push_back({"move", {"path", "position"}, "place an object at a world position", Move});
     out.push_back({"gui", {}, "what the last immediate-mode pass drew", GuiItems});
     out.push_back({"screenshot", {"file"}, "save a picture of the window", Screenshot});

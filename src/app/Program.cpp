@@ -38,10 +38,18 @@ std::string Launcher() {
 std::string SubcommandList() {
     const std::string me = Launcher();
     return "Subcommands (each has its own --help):\n"
-           "  " + me + " sim ...          autopilot flights per level, summed up in a table\n"
-           "  " + me + " sim-flight ...   one autopilot flight, its result as a JSON line\n"
-           "  " + me + " sim --campaign   one player's flights in order (--flights N, --video-rate P)\n"
-           "  " + me + " replay FILE      plays a recorded flight back headless, checking its state hash\n"
+           "  " +
+           me +
+           " sim ...          autopilot flights per level, summed up in a table\n"
+           "  " +
+           me +
+           " sim-flight ...   one autopilot flight, its result as a JSON line\n"
+           "  " +
+           me +
+           " sim --campaign   one player's flights in order (--flights N, --video-rate P)\n"
+           "  " +
+           me +
+           " replay FILE      plays a recorded flight back headless, checking its state hash\n"
            "                             every second (the data folder keeps the last flights in flights/)\n"
            "\nWithout --headless the game opens its window; without a display use --headless or a virtual\n"
            "display (xvfb-run -a " +
@@ -71,7 +79,8 @@ int RunProgram(int argc, char** argv) {
     // The flight simulator has its own options (SimCommand.h).
     if (argc > 1 && std::string(argv[1]) == "sim") return RunSimCommand(argc, argv);
     if (argc > 1 && std::string(argv[1]) == "sim-flight") return RunSimFlightCommand(argc, argv);
-    if (argc > 1 && std::string(argv[1]) == "sim-campaign-flight") return RunSimCampaignFlightCommand(argc, argv);
+    if (argc > 1 && std::string(argv[1]) == "sim-campaign-flight")
+        return RunSimCampaignFlightCommand(argc, argv);
     if (argc > 1 && std::string(argv[1]) == "replay") return RunReplayCommand(argc, argv);
     ProgramOptions o;
     CLI::App cli{"Cabinora: serve the passengers of an airliner cabin before their patience runs out."};
@@ -86,12 +95,15 @@ int RunProgram(int argc, char** argv) {
     cli.add_option("--script", o.script, "Read automation requests from FILE instead of standard input")
         ->check(CLI::ExistingFile);
     cli.add_flag("--quiet-events", o.quietEvents, "Write event lines to standard error, not standard output");
-    auto* verbose = cli.add_flag("--verbose", o.verbose, "Show every log line on the console, not only warnings and errors");
-    cli.add_option("--log-level", o.logLevel,
-                   "Least level the console shows: info, warning (default) or error; the run log keeps every line")
+    auto* verbose = cli.add_flag("--verbose", o.verbose,
+                                 "Show every log line on the console, not only warnings and errors");
+    cli.add_option(
+           "--log-level", o.logLevel,
+           "Least level the console shows: info, warning (default) or error; the run log keeps every line")
         ->check([](const std::string& v) {
             LogLevel level;
-            return Debug::ParseLevel(v, level) ? std::string() : "\"" + v + "\" is not a log level (info, warning, error)";
+            return Debug::ParseLevel(v, level) ? std::string()
+                                               : "\"" + v + "\" is not a log level (info, warning, error)";
         })
         ->excludes(verbose);
     auto* shot = cli.add_option("--screenshot", o.screenshot,
@@ -103,7 +115,8 @@ int RunProgram(int argc, char** argv) {
     o.hasSeed = seed->count() > 0;
 
     if (!o.dataDir.empty()) DataFolder::SetOverride(std::filesystem::path(o.dataDir));
-    if (LogLevel level = LogLevel::Info; o.verbose || (!o.logLevel.empty() && Debug::ParseLevel(o.logLevel, level)))
+    if (LogLevel level = LogLevel::Info;
+        o.verbose || (!o.logLevel.empty() && Debug::ParseLevel(o.logLevel, level)))
         Debug::SetConsoleLevel(o.verbose ? LogLevel::Info : level);
     if (o.hasSeed) Random::Seed(o.seed);
 #ifndef CABINORA_HAS_FRONTEND
@@ -124,8 +137,9 @@ int RunProgram(int argc, char** argv) {
             std::string loadError;
             const WindowEntry* window = LoadWindowLibrary(loadError);
             if (!window)
-                return Fail(loadError + ".\n  Play without a window, driving the game by automation requests on "
-                                        "standard input:\n    " +
+                return Fail(loadError +
+                            ".\n  Play without a window, driving the game by automation requests on "
+                            "standard input:\n    " +
                             me + " --headless    (the requests: docs/automation.md)");
             if (std::string why = window->noDisplayReason(); !why.empty()) {
                 return Fail("there is no display to open the window on (" + why +

@@ -355,9 +355,9 @@ int RunSimCampaign(int argc, char** argv) {
                 // "LevelToUnlock" 10 opens every flight at once.
                 const int opened = std::min(e.value("level", 0), levels - 1) + 1;
                 for (int l = 0; l < opened; ++l) levelFlight.try_emplace(l, k + 1);  // before this flight
-                fresh += (opened == levels && e.value("level", 0) >= levels ? "every flight opened by video "
-                                                                             : "flight " + std::to_string(opened) +
-                                                                                   " opened by video ");
+                fresh += (opened == levels && e.value("level", 0) >= levels
+                              ? "every flight opened by video "
+                              : "flight " + std::to_string(opened) + " opened by video ");
                 continue;
             }
             const int id = e.value("item", -1);
@@ -376,7 +376,8 @@ int RunSimCampaign(int argc, char** argv) {
         if (flown >= 0 && flown < menus.Count())
             for (int id : menus.ordered[static_cast<size_t>(flown)])
                 if (!std::binary_search(usable.begin(), usable.end(), id))
-                    lacked += (lacked.empty() ? "" : ", ") + names.value(std::to_string(id), std::to_string(id));
+                    lacked +=
+                        (lacked.empty() ? "" : ", ") + names.value(std::to_string(id), std::to_string(id));
         if (!lacked.empty()) fresh += "ordered, not held: " + lacked + " ";
         if (r.value("replay", false)) fresh += "replayed for stars ";
         const char* result = r.value("completed", false) ? "done"

@@ -240,7 +240,6 @@ LevelMenus ReadLevelMenus(const std::string& content, const fs::path& scratch) {
     return menus;
 }
 
-
 int RunSimFlightCommand(int argc, char** argv) {
     CLI::App cli{"One autopilot flight; prints its result as a JSON line"};
     FlightSpec plan;

@@ -23,7 +23,7 @@ struct FlightSpec {
     // Runs on the flight's host before the flight is loaded: what a player does between flights
     // (the menus of a campaign). The level is read after it, from `level`.
     std::function<void(GameHost&)> beforeFlight;
-    bool record = false;           // write the flight's replay file into the data folder
+    bool record = false;  // write the flight's replay file into the data folder
     // Items the player holds before the flight beyond a new game's (bought or crafted on earlier
     // flights): kept as the player's in the data folder before anything starts.
     std::vector<int> heldItems;
@@ -42,7 +42,7 @@ struct FlightResult {
     long ticks = 0;
     double gameSeconds = 0;
     double wallSeconds = 0;
-    std::string error;  // set when the flight could not run
+    std::string error;       // set when the flight could not run
     std::string replayFile;  // with FlightSpec::record
 
     Json ToJson() const;

@@ -25,14 +25,16 @@ const WindowEntry* LoadWindowLibrary(std::string& error) {
     void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         const char* why = dlerror();
-        error = "the window's library " + file.string() + " cannot be loaded: " + (why ? why : "unknown reason");
+        error =
+            "the window's library " + file.string() + " cannot be loaded: " + (why ? why : "unknown reason");
         return nullptr;
     }
     using EntryFn = const WindowEntry* (*)();
     auto entry = reinterpret_cast<EntryFn>(dlsym(handle, kWindowEntryName));
     const WindowEntry* table = entry ? entry() : nullptr;
     if (!table || table->version != WindowEntry::kVersion || !table->runWindow || !table->noDisplayReason) {
-        error = "the window's library " + file.string() + " belongs to another build of the game (rebuild it)";
+        error =
+            "the window's library " + file.string() + " belongs to another build of the game (rebuild it)";
         return nullptr;
     }
     loaded = table;

@@ -80,8 +80,7 @@ void LogSettings::OnGUI() {
 }
 
 void LogSettings::ExportLogFile() {
-    Guarded("exporting the event log file",
-            [] { cab::Application::OpenFile(Logger::LogFilePath()); });
+    Guarded("exporting the event log file", [] { cab::Application::OpenFile(Logger::LogFilePath()); });
 }
 
 void LogSettings::DeleteLogFile() {

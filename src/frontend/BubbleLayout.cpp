@@ -19,8 +19,8 @@ Vector2 IntoSafe(const GuiBox& box, const GuiBox& safe) {
 
 // The nearest free place for `box` within `reach` of where it is: rings of candidates a step apart,
 // the nearest free one of the first ring that has one. False when there is none.
-bool NearestFree(const GuiBox& box, const GuiBox& safe, const std::vector<GuiBox>& taken, float gap, float reach,
-                 Vector2& offset) {
+bool NearestFree(const GuiBox& box, const GuiBox& safe, const std::vector<GuiBox>& taken, float gap,
+                 float reach, Vector2& offset) {
     constexpr float kStep = 16;
     const auto free = [&](Vector2 by) {
         const GuiBox moved = box.Moved(by);
@@ -81,7 +81,8 @@ std::vector<BubblePlace> BubbleLayout::Place(const std::vector<GuiBox>& nearFirs
             for (int k = 0; k < 4; ++k) {
                 if (!box.Moved(moves[k]).Inside(safe)) continue;
                 // Stacking on a nearer bubble goes up first.
-                const float cost = std::abs(moves[k].x) + std::abs(moves[k].y) * (bubble && k == 0 ? 0.5f : 1.0f);
+                const float cost =
+                    std::abs(moves[k].x) + std::abs(moves[k].y) * (bubble && k == 0 ? 0.5f : 1.0f);
                 if (cost < best) {
                     best = cost;
                     chosen = moves[k];

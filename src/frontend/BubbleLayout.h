@@ -14,7 +14,8 @@ struct GuiBox {
     Vector2 Size() const { return max - min; }
     GuiBox Moved(Vector2 by) const { return {min + by, max + by}; }
     bool Overlaps(const GuiBox& o, float gap = 0) const {
-        return min.x < o.max.x + gap && o.min.x < max.x + gap && min.y < o.max.y + gap && o.min.y < max.y + gap;
+        return min.x < o.max.x + gap && o.min.x < max.x + gap && min.y < o.max.y + gap &&
+               o.min.y < max.y + gap;
     }
     bool Inside(const GuiBox& o) const {
         return min.x >= o.min.x - 0.5f && min.y >= o.min.y - 0.5f && max.x <= o.max.x + 0.5f &&
@@ -29,7 +30,7 @@ struct BubblePlace {
 
 class BubbleLayout {
 public:
-    static constexpr float kGap = 3;       // points between stacked bubbles
+    static constexpr float kGap = 3;  // points between stacked bubbles
     static constexpr float kFaded = 0.35f;
     // How far from where it belongs a bubble may be looked for a free place when moving it off
     // what it covers finds none (points): farther, it would no longer read as that seat's.

@@ -37,7 +37,8 @@ public:
     explicit EdgeMarkers(GpuCache& cache) : cache_(cache) {}
 
     // `view`: the window's size in GUI points; `panels`: the HUD's panels the markers keep off.
-    void Draw(const World& world, ImDrawList* dl, Vector2 view, float uiScale, const std::vector<GuiBox>& panels);
+    void Draw(const World& world, ImDrawList* dl, Vector2 view, float uiScale,
+              const std::vector<GuiBox>& panels);
 
 private:
     struct Marker {

@@ -24,8 +24,8 @@
 #include "frontend/ImmediateGuiView.h"
 #include "frontend/PauseControl.h"
 #include "frontend/SceneRenderer.h"
-#include "frontend/SdlGamepads.h"
 #include "frontend/SdlAudioBackend.h"
+#include "frontend/SdlGamepads.h"
 #include "frontend/UiPointer.h"
 #include "frontend/UiRenderer.h"
 #include "frontend/VirtualControls.h"
@@ -34,8 +34,8 @@
 #include "platform/engine/EventSystem.h"
 #include "platform/input/Input.h"
 #include "platform/input/KeyBindings.h"
-#include "platform/ui/NavigationGroup.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/NavigationGroup.h"
 
 namespace cab::frontend {
 
@@ -229,10 +229,13 @@ struct Frontend::Impl {
     // pressed count (its `key` request feeds Input only), so a scripted player walks the way a
     // player at the keyboard does.
     void UpdateKeys() {
-        keys.left = arrows[0] || Input::GetKey(KeyCode::LeftArrow) || KeyBindings::Held(InputAction::MoveLeft);
-        keys.right = arrows[1] || Input::GetKey(KeyCode::RightArrow) || KeyBindings::Held(InputAction::MoveRight);
+        keys.left =
+            arrows[0] || Input::GetKey(KeyCode::LeftArrow) || KeyBindings::Held(InputAction::MoveLeft);
+        keys.right =
+            arrows[1] || Input::GetKey(KeyCode::RightArrow) || KeyBindings::Held(InputAction::MoveRight);
         keys.up = arrows[2] || Input::GetKey(KeyCode::UpArrow) || KeyBindings::Held(InputAction::MoveUp);
-        keys.down = arrows[3] || Input::GetKey(KeyCode::DownArrow) || KeyBindings::Held(InputAction::MoveDown);
+        keys.down =
+            arrows[3] || Input::GetKey(KeyCode::DownArrow) || KeyBindings::Held(InputAction::MoveDown);
         controls.SetKeys(keys);
     }
 

@@ -73,12 +73,14 @@ void CraftingSystemUIListGenerator::GenerateCraftingList() {
     cab::SceneObject* list = ScrollList.Get();
     CraftingSystem* crafting = CraftingSystem::_instance.Get();
     if (!list || !SlotTemplate) {
-        cab::Debug::LogError("CraftingSystemUIListGenerator: no list container or slot template; no list built");
+        cab::Debug::LogError(
+            "CraftingSystemUIListGenerator: no list container or slot template; no list built");
         return;
     }
     DestroyChildren(*list);
     if (!crafting || !crafting->itemsList) {
-        cab::Debug::LogError("CraftingSystemUIListGenerator: no CraftingSystem with a catalogue; no list built");
+        cab::Debug::LogError(
+            "CraftingSystemUIListGenerator: no CraftingSystem with a catalogue; no list built");
         return;
     }
     // Ids first: building slots must not walk the catalogue while something changes it.
@@ -121,6 +123,7 @@ void CraftingSystemUIListGenerator::IsCraftable() {
     CraftingSystem* crafting = CraftingSystem::_instance.Get();
     const Item* selected = crafting ? crafting->GetSelectedItem() : nullptr;
     const bool owned = selected && selected->isAvailable && selected->isPurchased;
-    const bool craftable = selected && !selected->requiredItems.empty() && !owned && crafting->HasRequiredItems();
+    const bool craftable =
+        selected && !selected->requiredItems.empty() && !owned && crafting->HasRequiredItems();
     if (cab::Button* button = CraftButton.Get()) button->interactable = craftable;
 }

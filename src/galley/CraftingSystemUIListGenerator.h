@@ -8,7 +8,7 @@
 namespace cab {
 class Button;
 class Text;
-}
+}  // namespace cab
 
 class CraftingSystemUIListGenerator : public cab::Component {
 public:

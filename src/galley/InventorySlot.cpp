@@ -69,7 +69,8 @@ void InventorySlot::BindQueue(cab::Button& button) {
 void InventorySlot::PopulateRequirements() {
     CraftingSystem* crafting = CraftingSystem::_instance.Get();
     if (!crafting) {
-        cab::Debug::LogError("InventorySlot: no CraftingSystem; item " + std::to_string(ID) + " not selected");
+        cab::Debug::LogError("InventorySlot: no CraftingSystem; item " + std::to_string(ID) +
+                             " not selected");
         return;
     }
     crafting->SetSelectedItem(ID);

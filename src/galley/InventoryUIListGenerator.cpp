@@ -113,9 +113,8 @@ void InventoryUIListGenerator::RemoveBuiltSlots() {
     for (const cab::Ref<cab::SceneObject>& old : built_) {
         cab::SceneObject* o = old.Get();
         if (!o) continue;
-        std::erase_if(Testlist, [o](const cab::Ref<InventorySlot>& s) {
-            return !s || &s->gameObject() == o;
-        });
+        std::erase_if(Testlist,
+                      [o](const cab::Ref<InventorySlot>& s) { return !s || &s->gameObject() == o; });
         cab::Destroy(o);
     }
     built_.clear();

@@ -27,10 +27,14 @@ void Rewarded_Handler::OnDestroy() {
 
 const char* Rewarded_Handler::PlacementOf(int code) {
     switch (code) {
-        case kItemUnlock: return "ItemsUnlock";
-        case kExtraTime: return "TimeReward";
-        case kThreeStars: return "StarsReward";
-        default: return nullptr;
+        case kItemUnlock:
+            return "ItemsUnlock";
+        case kExtraTime:
+            return "TimeReward";
+        case kThreeStars:
+            return "StarsReward";
+        default:
+            return nullptr;
     }
 }
 

@@ -24,7 +24,8 @@ void SetButton::Start() {
 
 void SetButton::TakeSlotId() {
     cab::Transform* parent = transform().parent();
-    if (InventorySlot* slot = parent ? parent->gameObject().GetComponent<InventorySlot>() : nullptr) ID = slot->ID;
+    if (InventorySlot* slot = parent ? parent->gameObject().GetComponent<InventorySlot>() : nullptr)
+        ID = slot->ID;
 }
 
 void SetButton::WatchVideo() {

@@ -55,12 +55,13 @@ void Game_Reward::IncreaseExp() {
 }
 
 void Game_Reward::DisplayFlightEarnings() {
-    if (cab::Text* t = GOFlightCoins.Get()) t->text = "+" + std::to_string(FlightCoins) + " coins this flight";
+    if (cab::Text* t = GOFlightCoins.Get())
+        t->text = "+" + std::to_string(FlightCoins) + " coins this flight";
     if (cab::Text* t = GOCoinsWhy.Get()) {
         std::string why;
         if (FlightFastServes > 0)
-            why += std::to_string(FlightFastServes) + " quick " + (FlightFastServes == 1 ? "serve" : "serves") +
-                   " x " + std::to_string(RewardMaxAmount);
+            why += std::to_string(FlightFastServes) + " quick " +
+                   (FlightFastServes == 1 ? "serve" : "serves") + " x " + std::to_string(RewardMaxAmount);
         if (FlightSlowServes > 0)
             why += std::string(why.empty() ? "" : ", ") + std::to_string(FlightSlowServes) + " late x " +
                    std::to_string(RewardMinAmount) + " (25 s or less left)";

@@ -28,9 +28,9 @@ public:
     int FlightFastServes = 0;
     int FlightSlowServes = 0;
     int FlightLevelUps = 0;
-    cab::Ref<cab::Text> GOFlightCoins;   // "+N coins this flight"
-    cab::Ref<cab::Text> GOCoinsWhy;      // how the coins came: fast and slow serves
-    cab::Ref<cab::Text> GOLevelUp;       // shown (its object) once the crew levelled up this flight
+    cab::Ref<cab::Text> GOFlightCoins;  // "+N coins this flight"
+    cab::Ref<cab::Text> GOCoinsWhy;     // how the coins came: fast and slow serves
+    cab::Ref<cab::Text> GOLevelUp;      // shown (its object) once the crew levelled up this flight
 
     void Awake() override;
     void Start() override;

@@ -133,7 +133,8 @@ void ObjectiveManager::ShowSubObjective() {
 void ObjectiveManager::UpdateTask() {
     const LevelObjectives* record = CurrentObjectives();
     // The sub-task just done is ticked off in the list.
-    if (record && CurrentTaskIndex >= 0 && CurrentTaskIndex < static_cast<int>(record->SubTaskDoneObjects.size()))
+    if (record && CurrentTaskIndex >= 0 &&
+        CurrentTaskIndex < static_cast<int>(record->SubTaskDoneObjects.size()))
         PanelActions::SetActive(record->SubTaskDoneObjects[CurrentTaskIndex], true);
     CurrentTaskIndex += 1;
     if (!record) return;

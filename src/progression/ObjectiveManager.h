@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/core/Ref.h"
-#include "platform/scene/BoundEvent.h"
 #include "platform/core/Routine.h"
+#include "platform/scene/BoundEvent.h"
 #include "platform/scene/Component.h"
 #include "progression/LevelObjectives.h"
 
@@ -69,6 +69,5 @@ private:
     bool briefingSeen_ = false;  // the briefing was up in the frame before
 
 public:
-
     CAB_COMPONENT(ObjectiveManager, cab::Component);
 };

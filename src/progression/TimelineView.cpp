@@ -64,7 +64,8 @@ void TimelineView::Draw(const FlightTimeline* t) {
             const float value = sum / static_cast<float>(to - from);
             const float x0 = static_cast<float>(c) / static_cast<float>(columns);
             const float x1 = static_cast<float>(c + 1) / static_cast<float>(columns);
-            Bar(*meter, "Column", x0, 0, x1 - 0.15f / static_cast<float>(columns), std::max(value, 0.01f), meterColor);
+            Bar(*meter, "Column", x0, 0, x1 - 0.15f / static_cast<float>(columns), std::max(value, 0.01f),
+                meterColor);
         }
     }
 
@@ -107,8 +108,8 @@ void TimelineView::Draw(const FlightTimeline* t) {
     if (cab::Text* summary = Summary.Get()) {
         const int total = static_cast<int>(t->orders.size());
         char buf[96];
-        std::snprintf(buf, sizeof buf, "%d order%s: %d served, %d expired", total, total == 1 ? "" : "s", served,
-                      expired);
+        std::snprintf(buf, sizeof buf, "%d order%s: %d served, %d expired", total, total == 1 ? "" : "s",
+                      served, expired);
         summary->text = buf;
     }
 }

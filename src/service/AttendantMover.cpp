@@ -36,8 +36,7 @@ void AttendantMover::Update() {
     static const cab::Input::Axis vertical = cab::Input::AxisNamed("Vertical");
     const float h = cab::Input::GetAxis(horizontal), v = cab::Input::GetAxis(vertical);
     cab::Camera* camera = cab::Camera::main();
-    const cab::Vector2 move =
-        camera ? ViewRelative(h, v, camera->transform().forward()) : cab::Vector2(h, v);
+    const cab::Vector2 move = camera ? ViewRelative(h, v, camera->transform().forward()) : cab::Vector2(h, v);
     Step(move.x, move.y, cab::Time::deltaTime);
 }
 

@@ -16,7 +16,8 @@ void FlightTimeline::OnDestroy() {
 
 void FlightTimeline::OnEnable() {
     if (listener_ < 0)
-        listener_ = CustomerBehavior::StateChanged.Add([this](CustomerBehavior& c, int state) { Note(c, state); });
+        listener_ =
+            CustomerBehavior::StateChanged.Add([this](CustomerBehavior& c, int state) { Note(c, state); });
 }
 
 void FlightTimeline::OnDisable() {

@@ -17,10 +17,10 @@ class PSMeterManagement;
 struct TimelineOrder {
     enum Outcome { Waiting = 0, Served = 1, Expired = 2 };
     std::string item;
-    int passenger = 0;   // the passenger's index in the flight
-    float called = 0;    // seconds into the flight
-    float taken = -1;    // the attendant took it; -1: never
-    float ended = -1;    // served or expired; -1: still waiting when the flight ended
+    int passenger = 0;  // the passenger's index in the flight
+    float called = 0;   // seconds into the flight
+    float taken = -1;   // the attendant took it; -1: never
+    float ended = -1;   // served or expired; -1: still waiting when the flight ended
     int outcome = Waiting;
 
     CAB_RECORD(TimelineOrder) {
@@ -37,8 +37,8 @@ class FlightTimeline : public cab::Component {
 public:
     static inline cab::Ref<FlightTimeline> instance;
     float sampleEvery = 1.0f;
-    float elapsed = 0;                 // flight seconds so far
-    std::vector<float> satisfaction;   // sample k at k * sampleEvery seconds, 0..1
+    float elapsed = 0;                  // flight seconds so far
+    std::vector<float> satisfaction;    // sample k at k * sampleEvery seconds, 0..1
     std::vector<TimelineOrder> orders;  // in the order called
 
     void Awake() override;

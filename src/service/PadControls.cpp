@@ -5,8 +5,8 @@
 #include "platform/engine/EventSystem.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Transform.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 
 using cab::Input;
@@ -70,7 +70,8 @@ void PadControls::KeepInView(const cab::Button& pick) {
     int index = 0;
     for (int i = 0; row && i < n; ++i)
         if (row->GetChild(i) == &pick.transform()) index = i;
-    scroll->SetHorizontalNormalizedPosition(n > 1 ? static_cast<float>(index) / static_cast<float>(n - 1) : 0.0f);
+    scroll->SetHorizontalNormalizedPosition(n > 1 ? static_cast<float>(index) / static_cast<float>(n - 1)
+                                                  : 0.0f);
 }
 
 void PadControls::PickGalleyItem(int step) {

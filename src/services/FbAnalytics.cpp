@@ -38,8 +38,9 @@ void FbAnalytics::OnDependenciesChecked(cab::services::DependencyStatus status) 
         cab::Debug::LogError("Could not resolve all Corvane dependencies: " +
                              std::string(cab::services::StatusName(status)));
         if (!waiting_.empty())
-            cab::Debug::LogWarning("FbAnalytics: " + std::to_string(waiting_.size()) +
-                                   " events logged before the check are not sent (no event-analytics service)");
+            cab::Debug::LogWarning(
+                "FbAnalytics: " + std::to_string(waiting_.size()) +
+                " events logged before the check are not sent (no event-analytics service)");
         waiting_.clear();
         return;
     }

@@ -31,16 +31,18 @@ struct SavedKeys {
     // The player's settings (the settings panel). Absent keys read as the game's behaviour before
     // there were settings: full volume, no mute, normal text, colours only, full motion, WASD and
     // Escape.
-    static constexpr std::string_view SettingsMusicVolume = "SettingsMusicVolume";    // 0..100, default 100
-    static constexpr std::string_view SettingsSoundVolume = "SettingsSoundVolume";    // 0..100, default 100
-    static constexpr std::string_view SettingsMusicMute = "SettingsMusicMute";        // default 0
-    static constexpr std::string_view SettingsSoundMute = "SettingsSoundMute";        // default 0
-    static constexpr std::string_view SettingsTextSize = "SettingsTextSize";          // 0..2, default 0
+    static constexpr std::string_view SettingsMusicVolume = "SettingsMusicVolume";  // 0..100, default 100
+    static constexpr std::string_view SettingsSoundVolume = "SettingsSoundVolume";  // 0..100, default 100
+    static constexpr std::string_view SettingsMusicMute = "SettingsMusicMute";      // default 0
+    static constexpr std::string_view SettingsSoundMute = "SettingsSoundMute";      // default 0
+    static constexpr std::string_view SettingsTextSize = "SettingsTextSize";        // 0..2, default 0
     static constexpr std::string_view SettingsColourFreeCues = "SettingsColourFreeCues";  // default 0
     static constexpr std::string_view SettingsReducedMotion = "SettingsReducedMotion";    // default 0
     // "SettingsKey" + action name ("SettingsKeyMoveUp"): the action's key (a KeyCode); default the
     // action's own key.
-    static std::string SettingsKey(std::string_view actionName) { return "SettingsKey" + std::string(actionName); }
+    static std::string SettingsKey(std::string_view actionName) {
+        return "SettingsKey" + std::string(actionName);
+    }
 
     // "Level" + index + "Stars", index from 0 in decimal: the first level is "Level0Stars".
     static std::string LevelStars(int levelIndex);

@@ -425,7 +425,8 @@ TEST(AutomationProgram, HeadlessLoadsNoWindowLibrary) {
     std::ifstream maps("/proc/" + std::to_string(game.pid()) + "/maps");
     std::string all((std::istreambuf_iterator<char>(maps)), std::istreambuf_iterator<char>());
     ASSERT_TRUE(Contains(all, "libstdc++")) << "the process's map was not read";
-    for (const char* library : {"libSDL2", "libepoxy", "libGL", "libimgui", "libasound", "libX11", "cabinora-window"})
+    for (const char* library :
+         {"libSDL2", "libepoxy", "libGL", "libimgui", "libasound", "libX11", "cabinora-window"})
         EXPECT_FALSE(Contains(all, library)) << library << " is loaded";
     EXPECT_EQ(game.Quit(), 0);
 }

@@ -152,7 +152,8 @@ TEST_F(GameFlight, OneOrderFromCallToServe) {
     EXPECT_EQ(vars["coinText"], std::to_string(coins)) << "the coin label shows the stored balance";
     EXPECT_EQ(Setting(*game, "XPManager_CurrentXP"), 1) << "one experience point per served order";
     EXPECT_EQ(Field(*game, "Managers/Flow", "ObjectiveManager", "ServedOrderCount"), 1);
-    EXPECT_EQ(Field(*game, "Managers/Flow", "ObjectiveManager", "CurrentTaskIndex"), 0) << "a serve is not a task";
+    EXPECT_EQ(Field(*game, "Managers/Flow", "ObjectiveManager", "CurrentTaskIndex"), 0)
+        << "a serve is not a task";
     EXPECT_EQ(game->Quit(), 0);
 }
 
@@ -177,10 +178,12 @@ TEST_F(GameFlight, FullFlightOfLevel0EndsCompletedWithStars) {
     Play(*game, "boot");
     Play(*game, "start_flight");
     const std::string tasks = "Levels/Level0/Brief/Card/Task";
-    const int taskCount = int(Field(*game, "Managers/Flow", "ObjectiveManager", "_levelObjectives.0.SubTaskCount").size());
+    const int taskCount =
+        int(Field(*game, "Managers/Flow", "ObjectiveManager", "_levelObjectives.0.SubTaskCount").size());
     ASSERT_GE(taskCount, 2);
     for (int k = 1; k <= taskCount; ++k)
-        EXPECT_FALSE(Active(*game, tasks + std::to_string(k) + "/Done")) << "task " << k << " done at the start";
+        EXPECT_FALSE(Active(*game, tasks + std::to_string(k) + "/Done"))
+            << "task " << k << " done at the start";
     int served = ServeTheFlight(*game);
     EXPECT_GE(served, Field(*game, "Managers/Meter", "PSMeterManagement", "TotalObjectiveCount").get<int>())
         << "level 0 has enough calls for its serve count";

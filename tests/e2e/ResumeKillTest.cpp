@@ -9,7 +9,6 @@
 
 #include <BuildPaths.h>
 #include <chrono>
-#include <thread>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +17,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "AutomationHarness.h"
@@ -54,9 +54,10 @@ cab::Json Ok(GameProcess& game, const cab::Json& request) {
 // Flies the plan headless from the flight's start up to tick `until`.
 std::unique_ptr<GameProcess> FlyUntil(const fs::path& data, long until) {
     fs::create_directories(data);
-    auto game = std::make_unique<GameProcess>(
-        std::vector<std::string>{"--data-dir", data.string(), "--seed", "3", "--scene", "GamePlay", "--quiet-events"},
-        (data / "headless.stderr").string());
+    auto game =
+        std::make_unique<GameProcess>(std::vector<std::string>{"--data-dir", data.string(), "--seed", "3",
+                                                               "--scene", "GamePlay", "--quiet-events"},
+                                      (data / "headless.stderr").string());
     long at = 0;
     for (const auto& [tick, request] : kPlan) {
         if (tick >= until) break;
@@ -149,11 +150,13 @@ TEST_F(ResumeKill, AFlightKilledAtRandomTicksGoesOnInTheWindowAsTheUninterrupted
     ASSERT_GT(uninterrupted.size(), 20u);
 
     unsigned seed = std::random_device{}();
-    if (const char* s = std::getenv("CABINORA_KILL_SEED"); s && *s) seed = static_cast<unsigned>(std::atol(s));
+    if (const char* s = std::getenv("CABINORA_KILL_SEED"); s && *s)
+        seed = static_cast<unsigned>(std::atol(s));
     std::mt19937 pick(seed);
     for (int run = 0; run < 3; ++run) {
         const long killAt = std::uniform_int_distribution<long>(90, kFlightTicks - 120)(pick);
-        SCOPED_TRACE("CABINORA_KILL_SEED=" + std::to_string(seed) + ": killed at tick " + std::to_string(killAt));
+        SCOPED_TRACE("CABINORA_KILL_SEED=" + std::to_string(seed) + ": killed at tick " +
+                     std::to_string(killAt));
         const fs::path data = root + "/kill" + std::to_string(run);
         FlyUntil(data, killAt)->Kill();
         ASSERT_EQ(Recordings(data).size(), 1u);
@@ -183,7 +186,8 @@ TEST_F(ResumeKill, AFlightKilledAtRandomTicksGoesOnInTheWindowAsTheUninterrupted
             return window.Send({{"cmd", "scene"}}).value("name", "") == "GamePlay" &&
                    Active(window, "Overlay/PanelParent/PausePanel");
         });
-        ASSERT_TRUE(paused) << "the flight did not come back, paused; its log:\n" << Warnings(data / "run.log");
+        ASSERT_TRUE(paused) << "the flight did not come back, paused; its log:\n"
+                            << Warnings(data / "run.log");
         EXPECT_FALSE(GuiButton(window, "Resume your flight")) << "the offer stays after it was taken";
 
         // Picked up again with Escape, as any pause is, flown on for a while, then left.
@@ -196,7 +200,8 @@ TEST_F(ResumeKill, AFlightKilledAtRandomTicksGoesOnInTheWindowAsTheUninterrupted
         EXPECT_EQ(window.Quit(), 0);
 
         // One flight, one file: what came before the kill is the uninterrupted flight's...
-        ASSERT_EQ(Recordings(data), std::vector<fs::path>{file}) << "the resumed flight has a file of its own";
+        ASSERT_EQ(Recordings(data), std::vector<fs::path>{file})
+            << "the resumed flight has a file of its own";
         const std::map<long, std::string> resumed = Hashes(file);
         long after = 0;
         for (const auto& [t, hash] : resumed) {
@@ -205,7 +210,8 @@ TEST_F(ResumeKill, AFlightKilledAtRandomTicksGoesOnInTheWindowAsTheUninterrupted
                 continue;
             }
             auto it = uninterrupted.find(t);
-            ASSERT_NE(it, uninterrupted.end()) << "a safe point at tick " << t << " that the flight never had";
+            ASSERT_NE(it, uninterrupted.end())
+                << "a safe point at tick " << t << " that the flight never had";
             EXPECT_EQ(hash, it->second) << "the state at tick " << t;
         }
         EXPECT_GT(after, 3) << "the flight recorded little after it came back";

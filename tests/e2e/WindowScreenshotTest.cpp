@@ -105,8 +105,10 @@ TEST_F(WindowScreenshot, TheScriptRunsFirstAndMayTakeItsOwnPictures) {
 // A normal run keeps every line in the run log; the console shows only warnings and errors unless
 // asked for more (--verbose, or the log-level setting).
 TEST_F(WindowScreenshot, TheConsoleShowsWarningsAndErrorsUnlessAskedForMore) {
-    std::string script = Script("{\"cmd\": \"tap\", \"x\": 640, \"y\": 360}\n{\"cmd\": \"tick\", \"n\": 600}\n");
-    auto quiet = Run({"--scene", "GamePlay", "--script", script, "--screenshot", dir_ + "/q.png", "--ticks", "1"});
+    std::string script =
+        Script("{\"cmd\": \"tap\", \"x\": 640, \"y\": 360}\n{\"cmd\": \"tick\", \"n\": 600}\n");
+    auto quiet =
+        Run({"--scene", "GamePlay", "--script", script, "--screenshot", dir_ + "/q.png", "--ticks", "1"});
     ASSERT_EQ(quiet.exitCode, 0) << quiet.err;
     EXPECT_EQ(quiet.err.find("[info]"), std::string::npos) << quiet.err;
     std::ifstream file(dir_ + "/data/run.log");
@@ -114,13 +116,15 @@ TEST_F(WindowScreenshot, TheConsoleShowsWarningsAndErrorsUnlessAskedForMore) {
     log << file.rdbuf();
     EXPECT_NE(log.str().find("[info] "), std::string::npos) << "the run log keeps every line";
 
-    auto verbose = Run({"--verbose", "--scene", "GamePlay", "--script", script, "--screenshot", dir_ + "/v.png",
-                        "--ticks", "1"});
+    auto verbose = Run({"--verbose", "--scene", "GamePlay", "--script", script, "--screenshot",
+                        dir_ + "/v.png", "--ticks", "1"});
     ASSERT_EQ(verbose.exitCode, 0) << verbose.err;
     EXPECT_NE(verbose.err.find("[info]"), std::string::npos) << verbose.err;
-    auto setting = Run({"--log-level", "error", "--scene", "GamePlay", "--screenshot", dir_ + "/e.png", "--ticks", "1"});
+    auto setting =
+        Run({"--log-level", "error", "--scene", "GamePlay", "--screenshot", dir_ + "/e.png", "--ticks", "1"});
     EXPECT_EQ(setting.exitCode, 0) << setting.err;
-    auto bad = Run({"--log-level", "chatty", "--scene", "GamePlay", "--screenshot", dir_ + "/b.png", "--ticks", "1"});
+    auto bad = Run(
+        {"--log-level", "chatty", "--scene", "GamePlay", "--screenshot", dir_ + "/b.png", "--ticks", "1"});
     EXPECT_NE(bad.exitCode, 0);
     EXPECT_NE(bad.err.find("chatty"), std::string::npos) << bad.err;
 }

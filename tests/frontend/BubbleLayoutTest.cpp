@@ -35,7 +35,8 @@ TEST(BubbleLayoutTest, OverlappingBubblesStackAndKeepOffThePanels) {
     EXPECT_FLOAT_EQ(places[0].offset.x, 0) << "the nearest keeps its place";
     EXPECT_FLOAT_EQ(places[0].offset.y, 0);
     for (size_t i = 0; i < placed.size(); ++i)
-        for (size_t j = i + 1; j < placed.size(); ++j) EXPECT_FALSE(placed[i].Overlaps(placed[j])) << i << " " << j;
+        for (size_t j = i + 1; j < placed.size(); ++j)
+            EXPECT_FALSE(placed[i].Overlaps(placed[j])) << i << " " << j;
     EXPECT_LT(places[1].offset.y, 0) << "the one behind stacks upwards";
 }
 

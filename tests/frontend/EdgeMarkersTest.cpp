@@ -60,8 +60,8 @@ TEST(EdgeMarkerPlace, AMarkerStaysOnTheScreenInItsBandWhateverTheDirection) {
 TEST(EdgeMarkerClear, AMarkerMovesAlongItsEdgeOffTheHud) {
     const float reach = 25, top = 120, bottom = 560;
     const frontend::GuiBox showControls{{12, 575 - 40}, {144, 603 - 40}};  // at the left, low
-    const frontend::GuiBox serve{{1094, 480}, {1264, 560}};                 // at the right, low
-    const frontend::GuiBox galley{{260, 610}, {1020, 712}};                 // along the bottom
+    const frontend::GuiBox serve{{1094, 480}, {1264, 560}};                // at the right, low
+    const frontend::GuiBox galley{{260, 610}, {1020, 712}};                // along the bottom
     const frontend::GuiBox wholeSide{{0, 0}, {60, 720}};
     struct Clearing {
         const char* what;

@@ -25,6 +25,7 @@
 #include "frontend/TextLayout.h"
 #include "frontend/UiRenderer.h"
 #include "frontend/Window.h"
+#include "guidance/ConversationScript.h"
 #include "platform/core/Json.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
@@ -39,7 +40,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "guidance/ConversationScript.h"
 #include "progression/Game_Reward.h"
 #include "progression/LevelManager.h"
 #include "progression/ObjectiveManager.h"
@@ -210,7 +210,6 @@ protected:
 
     void ClickThroughWindow(PixelRect r) { ClickAt((r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2); }
 
-
     // Whether a label's text, laid out as the window draws it (wrapped at its width, in the HUD's
     // scale), fits its rectangle; `why` says how it does not.
     bool TextFits(Text* label, std::string& why) {
@@ -296,7 +295,8 @@ protected:
         };
         std::vector<const frontend::UiRenderer::DrawnText*> labels;
         for (const auto& t : fe->ui().LastTexts())
-            if (t.canvas && t.canvas->renderMode != RenderMode::WorldSpace && below(t.label)) labels.push_back(&t);
+            if (t.canvas && t.canvas->renderMode != RenderMode::WorldSpace && below(t.label))
+                labels.push_back(&t);
         ASSERT_FALSE(labels.empty()) << "no text drawn" << at;
         const auto pixels = [&](const frontend::GuiBox& b) {
             return PixelRect{int(b.min.x * ppp), int(b.min.y * ppp), int(b.max.x * ppp), int(b.max.y * ppp)};
@@ -306,13 +306,14 @@ protected:
             const std::string name = a.label->name + " \"" + a.label->GetComponent<Text>()->text + "\"";
             EXPECT_GE(a.pixels, frontend::UiRenderer::kMinTextPixels - 0.01f) << name << " too small" << at;
             const PixelRect drawn = pixels(a.box);
-            EXPECT_TRUE(drawn.Inside({0, 0, Screen::width, Screen::height})) << name << " leaves the screen" << at;
+            EXPECT_TRUE(drawn.Inside({0, 0, Screen::width, Screen::height}))
+                << name << " leaves the screen" << at;
             EXPECT_TRUE(drawn.Inside(OnScreen(const_cast<SceneObject*>(a.label)), 2))
                 << name << " runs out of its box" << at;
             for (size_t j = i + 1; j < labels.size(); ++j)
-                EXPECT_FALSE(a.box.Overlaps(labels[j]->box, -1)) << name << " and " << labels[j]->label->name
-                                                                 << " \"" << labels[j]->label->GetComponent<Text>()->text
-                                                                 << "\" overlap" << at;
+                EXPECT_FALSE(a.box.Overlaps(labels[j]->box, -1))
+                    << name << " and " << labels[j]->label->name << " \""
+                    << labels[j]->label->GetComponent<Text>()->text << "\" overlap" << at;
         }
     }
 
@@ -326,7 +327,8 @@ protected:
                 if (!Shown(o) || !o->GetComponent<RectTransform>() || o->name == "Card") continue;
                 PixelRect r = OnScreen(o);
                 if (r.Empty()) continue;
-                EXPECT_TRUE(r.Inside({0, 0, Screen::width, Screen::height})) << o->name << " leaves the screen at " << where;
+                EXPECT_TRUE(r.Inside({0, 0, Screen::width, Screen::height}))
+                    << o->name << " leaves the screen at " << where;
                 panels.emplace_back(o->name, r);
             }
         if (SceneObject* card = Find("Levels/Level0/Brief/Card"))
@@ -338,7 +340,8 @@ protected:
             for (size_t j = i + 1; j < panels.size(); ++j) {
                 const PixelRect &a = panels[i].second, &b = panels[j].second;
                 const bool apart = a.x1 <= b.x0 || b.x1 <= a.x0 || a.y1 <= b.y0 || b.y1 <= a.y0;
-                EXPECT_TRUE(apart) << panels[i].first << " and " << panels[j].first << " overlap at " << where;
+                EXPECT_TRUE(apart) << panels[i].first << " and " << panels[j].first << " overlap at "
+                                   << where;
             }
     }
 
@@ -605,8 +608,8 @@ TEST_F(WindowFlightTest, TheHudScalesWithTheWindow) {
     struct Case {
         glm::ivec2 size;
         float textScale;
-    } cases[] = {{{1280, 720}, 1},    {{1920, 1080}, 1},  {{1024, 768}, 1},   {{900, 500}, 1},
-                 {{640, 480}, 1},     {{600, 700}, 1},    {{1280, 720}, 1.25f}, {{1280, 720}, 1.5f},
+    } cases[] = {{{1280, 720}, 1},     {{1920, 1080}, 1}, {{1024, 768}, 1},     {{900, 500}, 1},
+                 {{640, 480}, 1},      {{600, 700}, 1},   {{1280, 720}, 1.25f}, {{1280, 720}, 1.5f},
                  {{1920, 1080}, 1.5f}, {{640, 480}, 1.5f}};
     for (const Case& c : cases) {
         const glm::ivec2 size = c.size;
@@ -644,15 +647,16 @@ TEST_F(WindowFlightTest, ThePanelsOverTheFlightLayOutOnSmallWindows) {
     struct Panel {
         const char* path;  // what is shown
         const char* box;   // the panel's own rectangle, below `path`
-    } panels[] = {{"Overlay/ObjectivePanel", "Card"},          {"Overlay/PanelParent/LevelCompletePanel", "Card"},
-                  {"Overlay/PanelParent/RateUsPanel", ""},      {"Overlay/PanelParent/PausePanel", ""},
-                  {"Overlay/PanelParent/LevelFailPanel", ""},   {"Dialogue/Panel", ""}};
+    } panels[] = {
+        {"Overlay/ObjectivePanel", "Card"},         {"Overlay/PanelParent/LevelCompletePanel", "Card"},
+        {"Overlay/PanelParent/RateUsPanel", ""},    {"Overlay/PanelParent/PausePanel", ""},
+        {"Overlay/PanelParent/LevelFailPanel", ""}, {"Dialogue/Panel", ""}};
     const glm::ivec2 sizes[] = {{640, 480}, {900, 500}, {600, 700}, {1280, 720}};
     Canvas::textScale = GameSettings::TextScaleOf(GameSettings::kTextSizes - 1);  // the largest text size
     for (const Panel& p : panels)
         for (const glm::ivec2 size : sizes) {
-            const std::string where = std::string(p.path) + " at " + std::to_string(size.x) + " x " +
-                                      std::to_string(size.y);
+            const std::string where =
+                std::string(p.path) + " at " + std::to_string(size.x) + " x " + std::to_string(size.y);
             SCOPED_TRACE(where);
             if (dialogue->activeSelf()) talk->Skip();  // its end opens the briefing
             dialogue->SetActive(false);
@@ -793,7 +797,8 @@ TEST_F(WindowFlightLevel2Test, FlightPlayedByKeysAndClicksShowsWhatAPlayerNeeds)
         PixelRect card = OnScreen(Find("Overlay/ObjectivePanel/Card"));
         EXPECT_NEAR((card.x0 + card.x1) / 2, Screen::width / 2, 4) << "the briefing is off-centre";
         const std::string news = Find("Overlay/ObjectivePanel/Card/Objective")->GetComponent<Text>()->text;
-        EXPECT_NE(news.find("Cookies"), std::string::npos) << "the briefing does not say what is new: " << news;
+        EXPECT_NE(news.find("Cookies"), std::string::npos)
+            << "the briefing does not say what is new: " << news;
         Text* clock = Find("HUD/Clock/Time")->GetComponent<Text>();
         const std::string before = clock->text;
         Tick(60);
@@ -805,11 +810,14 @@ TEST_F(WindowFlightLevel2Test, FlightPlayedByKeysAndClicksShowsWhatAPlayerNeeds)
     ASSERT_FALSE(Shown(Find("Overlay/ObjectivePanel"))) << "a key did not start the service";
 
     // A crowded cabin: several calls at once, every bubble and bell on the screen and clear of the others.
-    ASSERT_TRUE(RunUntil([&] {
-        int busy = 0;
-        for (CustomerBehavior* c : Passengers()) busy += c->CurrentStateID == 1 || c->CurrentStateID == 2;
-        return busy >= 3;
-    }, 60 * 60)) << "the cabin never got busy";
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            int busy = 0;
+            for (CustomerBehavior* c : Passengers()) busy += c->CurrentStateID == 1 || c->CurrentStateID == 2;
+            return busy >= 3;
+        },
+        60 * 60))
+        << "the cabin never got busy";
     {
         Picture("l2-3-crowded");
         const auto& bubbles = fe->ui().LastBubbles();
@@ -818,10 +826,12 @@ TEST_F(WindowFlightLevel2Test, FlightPlayedByKeysAndClicksShowsWhatAPlayerNeeds)
             if (bubbles[a].alpha < 1) continue;
             ++readable;
             const frontend::GuiBox& box = bubbles[a].box;
-            EXPECT_TRUE(box.Inside({{0, 0}, {float(Screen::width), float(Screen::height)}})) << "bubble " << a << " is clipped";
+            EXPECT_TRUE(box.Inside({{0, 0}, {float(Screen::width), float(Screen::height)}}))
+                << "bubble " << a << " is clipped";
             for (size_t b = a + 1; b < bubbles.size(); ++b)
                 if (bubbles[b].alpha >= 1) {
-                    EXPECT_FALSE(box.Overlaps(bubbles[b].box)) << "bubbles " << a << " and " << b << " overlap";
+                    EXPECT_FALSE(box.Overlaps(bubbles[b].box))
+                        << "bubbles " << a << " and " << b << " overlap";
                 }
         }
         EXPECT_GE(readable, 3) << "fewer than three bubbles readable in a busy cabin";
@@ -857,9 +867,10 @@ TEST_F(WindowFlightLevel2Test, FlightPlayedByKeysAndClicksShowsWhatAPlayerNeeds)
         if (RunUntil([&] { return Shown(serve) || next->CurrentStateID != 2; }, 60 * 10) && Shown(serve)) {
             if (!servedShot) {
                 auto img = Picture("l2-2-serve-spot");
-                SceneObject* mark = next->OrderReceivedTrigger.Get()->transform().Find("ServeMark")
-                                        ? &next->OrderReceivedTrigger.Get()->transform().Find("ServeMark")->gameObject()
-                                        : nullptr;
+                SceneObject* mark =
+                    next->OrderReceivedTrigger.Get()->transform().Find("ServeMark")
+                        ? &next->OrderReceivedTrigger.Get()->transform().Find("ServeMark")->gameObject()
+                        : nullptr;
                 ASSERT_TRUE(Shown(mark)) << "the seat being served is not marked";
                 const Vector3 at = Camera::main()->WorldToScreenPoint(mark->transform().position());
                 EXPECT_TRUE(at.z > 0 && at.x > 0 && at.x < Screen::width && at.y > 0 && at.y < Screen::height)
@@ -876,11 +887,13 @@ TEST_F(WindowFlightLevel2Test, FlightPlayedByKeysAndClicksShowsWhatAPlayerNeeds)
     Tick(30);
     {
         Picture("l2-4-complete");
-        const std::string earned = Find("Overlay/PanelParent/LevelCompletePanel/Card/FlightCoins")->GetComponent<Text>()->text;
+        const std::string earned =
+            Find("Overlay/PanelParent/LevelCompletePanel/Card/FlightCoins")->GetComponent<Text>()->text;
         auto* reward = Find("Managers/Rewards")->GetComponent<Game_Reward>();
         EXPECT_EQ(earned, "+" + std::to_string(reward->FlightCoins) + " coins this flight");
         EXPECT_GT(reward->FlightCoins, 0);
-        EXPECT_FALSE(Find("Overlay/PanelParent/LevelCompletePanel/Card/CoinsWhy")->GetComponent<Text>()->text.empty());
+        EXPECT_FALSE(
+            Find("Overlay/PanelParent/LevelCompletePanel/Card/CoinsWhy")->GetComponent<Text>()->text.empty());
         EXPECT_FALSE(Shown(lm->RateUsPanel.Get())) << "the rating prompt covers the result";
     }
     Tick(int(LevelManager::kResultBeforeRating * 60) + 10);

@@ -83,7 +83,8 @@ TEST_F(WindowGamepadTest, APadPluggedInMidFlightPlaysTheFlightAndLetsGoWhenPulle
     pad->Axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 0);
     Tick();
     EXPECT_EQ(Input::activeDeviceName(), kPadName);
-    EXPECT_EQ(TextOf("Overlay/ObjectivePanel/Card/TapHint"), std::string("or press any button on ") + kPadName);
+    EXPECT_EQ(TextOf("Overlay/ObjectivePanel/Card/TapHint"),
+              std::string("or press any button on ") + kPadName);
     // Any button sends the briefing away.
     Press(SDL_CONTROLLER_BUTTON_X);
     ASSERT_FALSE(Shown("Overlay/ObjectivePanel")) << "a pad button did not start the service";
@@ -105,7 +106,8 @@ TEST_F(WindowGamepadTest, APadPluggedInMidFlightPlaysTheFlightAndLetsGoWhenPulle
     Tick(5);
     const Vector3 rested = attendant->transform().position();
     Tick(20);
-    EXPECT_LT(glm::length(attendant->transform().position() - rested), 0.01f) << "she walks on with the stick let go";
+    EXPECT_LT(glm::length(attendant->transform().position() - rested), 0.01f)
+        << "she walks on with the stick let go";
 
     // In the free view (Y changes the view) the right stick turns the camera.
     for (int i = 0; i < 3 && !Find("CameraRig")->GetComponent<OrbitCamera>()->IsEnabled(); ++i)
@@ -195,7 +197,8 @@ TEST_F(WindowGamepadTest, TheResumeOfferTakesYAndXOnThePad) {
     struct Case {
         SDL_GameControllerButton button;
         int answer;
-    } cases[] = {{SDL_CONTROLLER_BUTTON_Y, app::ResumeOffer::Resume}, {SDL_CONTROLLER_BUTTON_X, app::ResumeOffer::NotNow}};
+    } cases[] = {{SDL_CONTROLLER_BUTTON_Y, app::ResumeOffer::Resume},
+                 {SDL_CONTROLLER_BUTTON_X, app::ResumeOffer::NotNow}};
     for (const Case& c : cases) {
         SceneObject* o = host->world().CreateObject("ResumeOffer");
         auto* offer = o->AddComponent<app::ResumeOffer>();
@@ -204,7 +207,8 @@ TEST_F(WindowGamepadTest, TheResumeOfferTakesYAndXOnThePad) {
         Press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
         EXPECT_EQ(offer->answer, app::ResumeOffer::None) << "A or the d-pad answered the offer";
         bool said = false;
-        for (const GuiItem& g : Gui::Drawn()) said |= g.text == "Your last flight was interrupted 1:05 in. Y: resume, X: not now.";
+        for (const GuiItem& g : Gui::Drawn())
+            said |= g.text == "Your last flight was interrupted 1:05 in. Y: resume, X: not now.";
         EXPECT_TRUE(said) << "the offer does not say which buttons answer it";
         Press(c.button);
         EXPECT_EQ(offer->answer, c.answer);

@@ -27,10 +27,10 @@
 #include "platform/input/Input.h"
 #include "platform/io/Application.h"
 #include "platform/io/SettingsStore.h"
+#include "platform/render/Sprite.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
-#include "platform/render/Sprite.h"
 #include "platform/ui/RectTransform.h"
 #include "progression/StarsAnimation.h"
 #include "state/ConstantClass.h"
@@ -123,7 +123,8 @@ protected:
                           image->sprite->path == StarsAnimation::kFilledStar;
             }
             p.stars.push_back(filled);
-            if (Shown("Menu/ModeSelection/Airlines/Airline" + std::to_string(k) + "/Chosen")) p.chosenAirline = k;
+            if (Shown("Menu/ModeSelection/Airlines/Airline" + std::to_string(k) + "/Chosen"))
+                p.chosenAirline = k;
         }
         return p;
     }

@@ -82,7 +82,8 @@ TEST_F(WindowTimelineTest, TheResultOpensTheFlightsTimelineDrawnInTheHudsStyle) 
     EXPECT_GT(height(columns[columns.size() * 2 / 3]), height(columns.back()));
     for (SceneObject* c : {columns.front(), columns[columns.size() / 2], columns.back()}) {
         auto [x, y] = Centre(*c);
-        EXPECT_TRUE(Near(PixelAt(img, x, y), view->meterColor)) << "no meter column drawn at " << x << "," << y;
+        EXPECT_TRUE(Near(PixelAt(img, x, y), view->meterColor))
+            << "no meter column drawn at " << x << "," << y;
     }
     // The orders: each one's end in its outcome's colour, left to right as they were called; the
     // part before it was taken lighter.
@@ -105,15 +106,16 @@ TEST_F(WindowTimelineTest, TheResultOpensTheFlightsTimelineDrawnInTheHudsStyle) 
     for (size_t i = 0; i < bars.size(); ++i) {
         auto [x, y] = Centre(*bars[i]);
         const Rgb p = PixelAt(img, x, y);
-        EXPECT_TRUE(Near(p, want[i])) << "order " << i << " at " << x << "," << y << " is " << p.r << "," << p.g
-                                      << "," << p.b;
+        EXPECT_TRUE(Near(p, want[i]))
+            << "order " << i << " at " << x << "," << y << " is " << p.r << "," << p.g << "," << p.b;
         EXPECT_GT(x + int(bars[i]->GetComponent<RectTransform>()->ScreenRect().width), lastX);
         lastX = x;
     }
     // No two bars of the orders overlap (the lanes keep them apart).
     std::vector<Rect> rects;
     for (Transform* c : Find("Overlay/PanelParent/TimelinePanel/Orders")->transform().children())
-        if (c->gameObject().name != "End") rects.push_back(c->gameObject().GetComponent<RectTransform>()->ScreenRect());
+        if (c->gameObject().name != "End")
+            rects.push_back(c->gameObject().GetComponent<RectTransform>()->ScreenRect());
     for (size_t i = 0; i < rects.size(); ++i)
         for (size_t j = i + 1; j < rects.size(); ++j) {
             const Rect& a = rects[i];

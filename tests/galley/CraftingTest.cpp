@@ -90,7 +90,8 @@ protected:
         screen->SlotTemplate = SlotTemplate(screenObject);
         craftButton = world->CreateObject("Craft", &screenObject->transform())->AddComponent<cab::Button>();
         screen->CraftButton = craftButton;
-        screen->ResultLabel = world->CreateObject("Result", &screenObject->transform())->AddComponent<cab::Text>();
+        screen->ResultLabel =
+            world->CreateObject("Result", &screenObject->transform())->AddComponent<cab::Text>();
 
         cab::SceneObject* galley = world->CreateObject("Galley");
         list = galley->AddComponent<InventoryUIListGenerator>();
@@ -124,7 +125,8 @@ protected:
     std::vector<int> SlotIds(cab::SceneObject* container) {
         std::vector<int> ids;
         for (cab::Transform* c : container->transform().children())
-            if (!c->gameObject().IsBeingDestroyed()) ids.push_back(c->gameObject().GetComponent<InventorySlot>()->ID);
+            if (!c->gameObject().IsBeingDestroyed())
+                ids.push_back(c->gameObject().GetComponent<InventorySlot>()->ID);
         return ids;
     }
 

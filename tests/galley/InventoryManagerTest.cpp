@@ -351,7 +351,9 @@ struct LostFile {
     void (*damage)();
     const char* logged;
 };
-void PrintTo(const LostFile& f, std::ostream* os) { *os << f.name; }
+void PrintTo(const LostFile& f, std::ostream* os) {
+    *os << f.name;
+}
 
 class InventoryLastGoodTest : public InventoryManagerTest, public ::testing::WithParamInterface<LostFile> {};
 
@@ -384,15 +386,16 @@ TEST_P(InventoryLastGoodTest, TheLastGoodCopyTakesTheLostFilesPlaceAndThePlayerI
 
 INSTANTIATE_TEST_SUITE_P(
     Damage, InventoryLastGoodTest,
-    ::testing::Values(
-        LostFile{"Unreadable",
-                 [] {
-                     cab::Files::ReplaceAtomically(InventoryFile(),
-                                                   "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<ArrayOfItem><It");
-                 },
-                 "could not be read"},
-        LostFile{"Deleted", [] { std::filesystem::remove(InventoryFile()); }, "is missing"},
-        LostFile{"Empty", [] { cab::Files::ReplaceAtomically(InventoryFile(), ""); }, "could not be read"}),
+    ::testing::Values(LostFile{"Unreadable",
+                               [] {
+                                   cab::Files::ReplaceAtomically(
+                                       InventoryFile(),
+                                       "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<ArrayOfItem><It");
+                               },
+                               "could not be read"},
+                      LostFile{"Deleted", [] { std::filesystem::remove(InventoryFile()); }, "is missing"},
+                      LostFile{"Empty", [] { cab::Files::ReplaceAtomically(InventoryFile(), ""); },
+                               "could not be read"}),
     [](const ::testing::TestParamInfo<LostFile>& info) { return std::string(info.param.name); });
 
 TEST_F(InventoryManagerTest, AnUnreadableFileIsNeverKeptAsTheLastGoodCopy) {

@@ -102,7 +102,8 @@ protected:
     }
     cab::SceneObject* GalleySlot(int id) {
         for (cab::Transform* c : Object("HUD/Galley/Items/Content")->transform().children())
-            if (auto* s = c->gameObject().GetComponent<InventorySlot>(); s && s->ID == id) return &c->gameObject();
+            if (auto* s = c->gameObject().GetComponent<InventorySlot>(); s && s->ID == id)
+                return &c->gameObject();
         return nullptr;
     }
     const Item& Record(int id) { return InventoryManager::_instance->itemsList->itemList.at(id); }
@@ -117,7 +118,8 @@ protected:
         std::ifstream in(dataDir / "analytics" / "gameanalytics.jsonl");
         for (std::string line; std::getline(in, line);) {
             const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
-            if (j.is_discarded() || j.value("event", "") != "design" || j.value("name", "") != "RewardedAd") continue;
+            if (j.is_discarded() || j.value("event", "") != "design" || j.value("name", "") != "RewardedAd")
+                continue;
             for (const auto& p : j.value("parameters", nlohmann::json::array()))
                 if (p.value("name", "") == "Level") levels.push_back(p.value("value", ""));
         }
@@ -161,7 +163,8 @@ TEST_F(RewardedOffers, AVideoUnlocksALockedGalleyItemOnceAndItsSlotQueuesOneUnit
     EXPECT_EQ(log.Find(cab::LogLevel::Info, "Item Unlock Scnerio..").size(), 1u) << "two reports, one reward";
     EXPECT_TRUE(Record(kLockedItem).isAvailable);
     EXPECT_TRUE(Record(kLockedItem).isPurchased);
-    EXPECT_EQ(cab::SettingsStore::GetInt(SavedKeys::ItemPurchased(kLockedItem), 0), 1) << "kept for later runs";
+    EXPECT_EQ(cab::SettingsStore::GetInt(SavedKeys::ItemPurchased(kLockedItem), 0), 1)
+        << "kept for later runs";
     EXPECT_FALSE(slot->transform().GetChild(2)->gameObject().activeSelf());
     EXPECT_FALSE(overlay->activeSelf());
     EXPECT_EQ(cab::SettingsStore::GetInt(SavedKeys::RewardedAdCount, 0), 1);
@@ -175,7 +178,8 @@ TEST_F(RewardedOffers, AVideoUnlocksALockedGalleyItemOnceAndItsSlotQueuesOneUnit
     ASSERT_TRUE(slot->GetComponent<cab::Button>()->Click());
     Tick(1);
     EXPECT_EQ(QueuedUnits(), before + 1);
-    auto* queued = Object("HUD/Galley/Queue")->transform().children().back()->gameObject().GetComponent<InventorySlot>();
+    auto* queued =
+        Object("HUD/Galley/Queue")->transform().children().back()->gameObject().GetComponent<InventorySlot>();
     EXPECT_EQ(queued->TotalItemsinPrepareListFunc(), 1) << "one tap queues one unit";
 }
 
@@ -197,7 +201,8 @@ TEST_F(RewardedOffers, ExtraTimeIsSixtySecondsOncePerFlightAndTheSecondTimeOutDe
     EXPECT_GT(FlightTimeManager::Instance->timer.timer, 56.0f);
     EXPECT_LT(FlightTimeManager::Instance->timer.timer, 60.0f);
     EXPECT_FALSE(ConstantClass::isLevelCompleted || ConstantClass::isLevelFailed)
-        << ConstantClass::isLevelCompleted << ConstantClass::isLevelFailed << " " << FlightTimeManager::Instance->timer.timer;
+        << ConstantClass::isLevelCompleted << ConstantClass::isLevelFailed << " "
+        << FlightTimeManager::Instance->timer.timer;
 
     RunClockOut();
     EXPECT_TRUE(ConstantClass::isLevelCompleted || ConstantClass::isLevelFailed) << "no second offer";
@@ -236,7 +241,8 @@ TEST_F(RewardedOffers, TheThreeStarVideoRaisesALowerRatingToThree) {
     EXPECT_EQ(Rewarded_Handler::Instance->RewardValue, Rewarded_Handler::kThreeStars);
 
     ASSERT_TRUE(Click(offer + "/Watch"));
-    EXPECT_EQ(cab::services::Services::Instance().GetAdMediation().CurrentlyShown()->placement, "StarsReward");
+    EXPECT_EQ(cab::services::Services::Instance().GetAdMediation().CurrentlyShown()->placement,
+              "StarsReward");
     WatchToTheEnd();
     EXPECT_EQ(cab::SettingsStore::GetInt(stars, 0), 3);
     EXPECT_FALSE(Object(offer)->activeSelf());

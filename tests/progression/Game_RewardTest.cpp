@@ -98,8 +98,9 @@ TEST_F(Game_RewardTest, TheFlightsEarningsAndTheirReasonAreShown) {
     reward->GiveReward(40);
     EXPECT_EQ(reward->FlightCoins, 2 * reward->RewardMaxAmount + reward->RewardMinAmount);
     EXPECT_EQ(reward->GOFlightCoins->text, "+" + std::to_string(reward->FlightCoins) + " coins this flight");
-    EXPECT_EQ(reward->GOCoinsWhy->text, "2 quick serves x " + std::to_string(reward->RewardMaxAmount) + ", 1 late x " +
-                                            std::to_string(reward->RewardMinAmount) + " (25 s or less left)");
+    EXPECT_EQ(reward->GOCoinsWhy->text, "2 quick serves x " + std::to_string(reward->RewardMaxAmount) +
+                                            ", 1 late x " + std::to_string(reward->RewardMinAmount) +
+                                            " (25 s or less left)");
 }
 
 TEST_F(Game_RewardTest, ServeWithoutAnExperienceManagerKeepsTheCoinsAndSaysSo) {

@@ -188,8 +188,9 @@ TEST_F(SettingsMenuTest, AKeyButtonTakesTheNextKeySwapsATakenOneAndRefusesAMenuK
 
     // Return on a focused key button starts the wait; that Return is not taken as the new key.
     auto* menu = Find("Settings")->GetComponent<SettingsMenu>();
-    Find("EventSystem")->GetComponent<cab::EventSystem>()->SetSelected(
-        Find(kCard + "/Key1")->GetComponent<cab::Button>());
+    Find("EventSystem")
+        ->GetComponent<cab::EventSystem>()
+        ->SetSelected(Find(kCard + "/Key1")->GetComponent<cab::Button>());
     Press("Return");
     EXPECT_EQ(menu->waitingFor(), 1) << TextAt(status);
     Press("K");
@@ -232,7 +233,8 @@ TEST_F(SettingsMenuTest, ColourFreeCuesSayWhatTheMeterTheClocksAndTheGalleyBarsS
     for (int i = 0; i < 60 * 60 && !caller; ++i) {
         host->Tick();
         for (SceneObject* o : host->world().FindAllWithComponent(cab::ClassOf<CustomerBehavior>(), false))
-            if (o->GetComponent<CustomerBehavior>()->CurrentStateID == 1) caller = o->GetComponent<CustomerBehavior>();
+            if (o->GetComponent<CustomerBehavior>()->CurrentStateID == 1)
+                caller = o->GetComponent<CustomerBehavior>();
     }
     ASSERT_NE(caller, nullptr) << "nobody called";
     host->Tick();  // the cue's first tick, now that its bubble is shown
@@ -248,8 +250,8 @@ TEST_F(SettingsMenuTest, ColourFreeCuesSayWhatTheMeterTheClocksAndTheGalleyBarsS
         const char* says;
     };
     auto* clockText = cue->clock.Get();
-    for (Clock c : {Clock{"01 : 05 ", "Calling"}, Clock{"00 : 11 ", "Calling"}, Clock{"00 : 10 ", "Calling !"},
-                    Clock{"00 : 00 ", "Calling !"}, Clock{"", "Calling"}}) {
+    for (Clock c : {Clock{"01 : 05 ", "Calling"}, Clock{"00 : 11 ", "Calling"},
+                    Clock{"00 : 10 ", "Calling !"}, Clock{"00 : 00 ", "Calling !"}, Clock{"", "Calling"}}) {
         clockText->text = c.shows;
         EXPECT_EQ(cue->Says(), c.says) << "\"" << c.shows << "\"";
     }
@@ -293,7 +295,8 @@ TEST_F(SettingsMenuTest, ReducedMotionStopsTheBubblesBounceAndTheCamerasShake) {
     // A bubble that appears overshoots its scale in the pictures after, then stands still.
     SceneObject* status = nullptr;
     for (SceneObject* o : host->world().FindAllWithComponent(cab::ClassOf<PopBounce>(), true))
-        if (o->name == "StateIcon" && o->transform().parent()->parent()->gameObject().activeInHierarchy()) status = o;
+        if (o->name == "StateIcon" && o->transform().parent()->parent()->gameObject().activeInHierarchy())
+            status = o;
     ASSERT_NE(status, nullptr);
     status->transform().parent()->gameObject().SetActive(true);  // the passenger's status display
     auto* bounce = status->GetComponent<PopBounce>();

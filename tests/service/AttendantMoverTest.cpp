@@ -74,12 +74,12 @@ TEST_F(Walking, TheAxesWalkAsTheCameraSeesThem) {
         cab::Vector2 walk;
     };
     const Case cases[] = {
-        {{0, 0, 1}, 0, 1, {0, 1}},           // along the aisle: up is +z
-        {{0, 0, 1}, 1, 0, {1, 0}},           // and right is +x
-        {{0, -0.3f, -1}, 0, 1, {0, -1}},     // looking back: up walks towards the galley
-        {{0, 0, -1}, 1, 0, {-1, 0}},         // and right is -x
-        {{1, 0, 0}, 0, 1, {1, 0}},           // looking across
-        {{0, -1, 0}, 0, 1, {0, 1}},          // straight down: no heading, along the aisle
+        {{0, 0, 1}, 0, 1, {0, 1}},        // along the aisle: up is +z
+        {{0, 0, 1}, 1, 0, {1, 0}},        // and right is +x
+        {{0, -0.3f, -1}, 0, 1, {0, -1}},  // looking back: up walks towards the galley
+        {{0, 0, -1}, 1, 0, {-1, 0}},      // and right is -x
+        {{1, 0, 0}, 0, 1, {1, 0}},        // looking across
+        {{0, -1, 0}, 0, 1, {0, 1}},       // straight down: no heading, along the aisle
     };
     for (const Case& c : cases) {
         const cab::Vector2 w = AttendantMover::ViewRelative(c.h, c.v, c.forward);

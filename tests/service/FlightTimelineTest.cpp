@@ -53,7 +53,8 @@ Seen Fly(int level, float skill, double seconds) {
         if (const PSMeterManagement* m = PSMeterManagement::instance.Get())
             if (std::fabs(t->elapsed - std::round(t->elapsed)) < 0.5f / 60)
                 seen.meter.emplace(std::lround(t->elapsed), m->Satisfaction());
-        for (cab::SceneObject* o : host.world().FindAllWithComponent(cab::ClassOf<CustomerBehavior>(), false)) {
+        for (cab::SceneObject* o :
+             host.world().FindAllWithComponent(cab::ClassOf<CustomerBehavior>(), false)) {
             const CustomerBehavior* c = o->GetComponent<CustomerBehavior>();
             auto [it, fresh] = seen.last.emplace(c, std::make_pair(0, -1));
             auto& [state, open] = it->second;
@@ -66,7 +67,8 @@ Seen Fly(int level, float skill, double seconds) {
                 seen.orders[size_t(open)].taken = t->elapsed;
             } else if (open >= 0 && (state == 3 || state == 4)) {
                 seen.orders[size_t(open)].ended = t->elapsed;
-                seen.orders[size_t(open)].outcome = state == 3 ? TimelineOrder::Served : TimelineOrder::Expired;
+                seen.orders[size_t(open)].outcome =
+                    state == 3 ? TimelineOrder::Served : TimelineOrder::Expired;
                 open = -1;
             }
         }
@@ -107,7 +109,8 @@ void ExpectKeptAsSeen(const Seen& s) {
     int compared = 0;
     for (const auto& [second, value] : s.meter)
         if (second > 0 && size_t(second) < s.kept.satisfaction.size() && compared < 200) {
-            EXPECT_NEAR(s.kept.satisfaction[size_t(second)], value, 0.02f) << "the meter at " << second << " s";
+            EXPECT_NEAR(s.kept.satisfaction[size_t(second)], value, 0.02f)
+                << "the meter at " << second << " s";
             ++compared;
         }
     EXPECT_GT(compared, 10);

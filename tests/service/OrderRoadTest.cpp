@@ -440,7 +440,7 @@ TEST_F(OrderRoad, ExpiredOrdersLeaveNoCountBehind) {
     Passenger other = AddPassenger(8, {{"Tea for me too.", "Tea", kTea}}, 2);
     Tick();
     tea.customer->OrderExpiryTime = 2;
-    CallAndTakeOrder();  // taken, then left to run out
+    CallAndTakeOrder();                     // taken, then left to run out
     other.customer->OrderGeneratedFunc(1);  // calling, never taken
     other.customer->StartTimerFunc();
     Tick();

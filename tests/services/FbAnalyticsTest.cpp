@@ -43,7 +43,8 @@ TEST_F(FbAnalyticsTest, EarlyEventsWaitForTheDependencyCheckAndGoOutInOrder) {
     EXPECT_TRUE(fb->corvaneInitialized);
     EXPECT_TRUE(RemoteValues::Instance->is_initialized) << "the remote configuration starts with analytics";
     fb->LogEvent("Tutorial_screen_opened");
-    EXPECT_EQ(SentEventNames(), (std::vector<std::string>{"MainMenu_Screen_Opened", "Tutorial_screen_opened"}));
+    EXPECT_EQ(SentEventNames(),
+              (std::vector<std::string>{"MainMenu_Screen_Opened", "Tutorial_screen_opened"}));
 }
 
 // A flight that starts in the same tick as the analytics component (the component comes later in

@@ -19,8 +19,8 @@
 #include "platform/engine/World.h"
 #include "platform/input/Gamepads.h"
 #include "platform/io/DataFolder.h"
-#include "platform/scene/SceneObject.h"
 #include "platform/io/SettingsStore.h"
+#include "platform/scene/SceneObject.h"
 
 namespace {
 
@@ -220,7 +220,8 @@ TEST_F(FlightReplayTest, AFlightFlownOnAPadReplaysWithItsHashes) {
         const cab::Vector3 from = host.world().Find("Attendant")->transform().position();
         for (int t = 0; t < 600; ++t) {
             if (t == 10) pads.Connect(4, "Replay Pad");
-            if (t == 20 || t == 200 || t == 210) pads.Button(4, cab::PadButton::X, true);  // starts, picks, prepares
+            if (t == 20 || t == 200 || t == 210)
+                pads.Button(4, cab::PadButton::X, true);  // starts, picks, prepares
             if (t == 21 || t == 201 || t == 211) pads.Button(4, cab::PadButton::X, false);
             if (t == 190) pads.Button(4, cab::PadButton::RightShoulder, true);
             if (t == 191) pads.Button(4, cab::PadButton::RightShoulder, false);

@@ -70,7 +70,8 @@ TEST_F(LevelMenusTest, EveryFlightOrdersOnlyWhatAPlayerWhoFlewTheOnesBeforeCanHo
         earned += menus.orders[static_cast<size_t>(l)] * pay->RewardMinAmount;
     }
     EXPECT_EQ(everOrdered.size(), catalogue.size()) << "an item no flight orders";
-    EXPECT_GT(menus.ordered.back().size(), menus.startingItems.size()) << "the last flight orders only the starting items";
+    EXPECT_GT(menus.ordered.back().size(), menus.startingItems.size())
+        << "the last flight orders only the starting items";
     // A new game's stock covers every recipe and still holds a unit of each ingredient, which the
     // galley lists and serves.
     for (const auto& [id, units] : craftingTakes) {
@@ -90,7 +91,8 @@ TEST_F(LevelMenusTest, AFlightIsFlownHoldingWhatItAndTheOnesBeforeItOrder) {
     EXPECT_EQ(std::set<int>(last.begin(), last.end()), lacking);
     for (int l = 1; l < menus.Count(); ++l) {
         const std::vector<int> before = menus.HeldOnArrival(l - 1), now = menus.HeldOnArrival(l);
-        EXPECT_TRUE(std::includes(now.begin(), now.end(), before.begin(), before.end())) << "flight " << l + 1;
+        EXPECT_TRUE(std::includes(now.begin(), now.end(), before.begin(), before.end()))
+            << "flight " << l + 1;
     }
 }
 

@@ -73,28 +73,38 @@ TEST_F(GameSettingsTest, EachSettingIsSavedAndAppliedAtOnceAndKeptOverARestart) 
         std::function<bool()> applied;
     };
     const Case cases[] = {
-        {"music volume", [] { GameSettings::SetMusicVolume(40); }, std::string(SavedKeys::SettingsMusicVolume), 40,
-         [] { return AudioBackend::ChannelGain(AudioChannel::Music) == 0.4f &&
-                     AudioBackend::ChannelGain(AudioChannel::Sound) == 1.0f; }},
-        {"sound volume", [] { GameSettings::SetSoundVolume(70); }, std::string(SavedKeys::SettingsSoundVolume), 70,
+        {"music volume", [] { GameSettings::SetMusicVolume(40); },
+         std::string(SavedKeys::SettingsMusicVolume), 40,
+         [] {
+             return AudioBackend::ChannelGain(AudioChannel::Music) == 0.4f &&
+                    AudioBackend::ChannelGain(AudioChannel::Sound) == 1.0f;
+         }},
+        {"sound volume", [] { GameSettings::SetSoundVolume(70); },
+         std::string(SavedKeys::SettingsSoundVolume), 70,
          [] { return AudioBackend::ChannelGain(AudioChannel::Sound) == 0.7f; }},
-        {"music mute", [] { GameSettings::SetMusicMuted(true); }, std::string(SavedKeys::SettingsMusicMute), 1,
-         [] { return AudioBackend::ChannelGain(AudioChannel::Music) == 0.0f && GameSettings::MusicVolume() == 100; }},
-        {"sound mute", [] { GameSettings::SetSoundMuted(true); }, std::string(SavedKeys::SettingsSoundMute), 1,
-         [] { return AudioBackend::ChannelGain(AudioChannel::Sound) == 0.0f; }},
+        {"music mute", [] { GameSettings::SetMusicMuted(true); }, std::string(SavedKeys::SettingsMusicMute),
+         1,
+         [] {
+             return AudioBackend::ChannelGain(AudioChannel::Music) == 0.0f &&
+                    GameSettings::MusicVolume() == 100;
+         }},
+        {"sound mute", [] { GameSettings::SetSoundMuted(true); }, std::string(SavedKeys::SettingsSoundMute),
+         1, [] { return AudioBackend::ChannelGain(AudioChannel::Sound) == 0.0f; }},
         {"text size", [] { GameSettings::SetTextSize(2); }, std::string(SavedKeys::SettingsTextSize), 2,
          [] { return Canvas::textScale == GameSettings::TextScaleOf(2) && Canvas::textScale > 1.0f; }},
-        {"colour-free cues", [] { GameSettings::SetColourFreeCues(true); }, std::string(SavedKeys::SettingsColourFreeCues), 1,
-         [] { return GameSettings::ColourFreeCues(); }},
-        {"reduced motion", [] { GameSettings::SetReducedMotion(true); }, std::string(SavedKeys::SettingsReducedMotion), 1,
-         [] { return GameSettings::ReducedMotion(); }},
+        {"colour-free cues", [] { GameSettings::SetColourFreeCues(true); },
+         std::string(SavedKeys::SettingsColourFreeCues), 1, [] { return GameSettings::ColourFreeCues(); }},
+        {"reduced motion", [] { GameSettings::SetReducedMotion(true); },
+         std::string(SavedKeys::SettingsReducedMotion), 1, [] { return GameSettings::ReducedMotion(); }},
         {"a key", [] { GameSettings::Rebind(InputAction::MoveUp, KeyCode::I); },
          SavedKeys::SettingsKey("MoveUp"), static_cast<int>(KeyCode::I),
          [] { return KeyBindings::KeyOf(InputAction::MoveUp) == KeyCode::I; }},
         {"a swapped key", [] { GameSettings::Rebind(InputAction::MoveLeft, KeyCode::D); },
          SavedKeys::SettingsKey("MoveRight"), static_cast<int>(KeyCode::A),
-         [] { return KeyBindings::KeyOf(InputAction::MoveRight) == KeyCode::A &&
-                     KeyBindings::KeyOf(InputAction::MoveLeft) == KeyCode::D; }},
+         [] {
+             return KeyBindings::KeyOf(InputAction::MoveRight) == KeyCode::A &&
+                    KeyBindings::KeyOf(InputAction::MoveLeft) == KeyCode::D;
+         }},
     };
     for (const Case& c : cases) {
         SettingsStore::DeleteAll();
@@ -134,8 +144,10 @@ TEST_F(GameSettingsTest, BadStoredValuesAreReadWithinRange) {
         {SavedKeys::SettingsKey("MoveUp"), static_cast<int>(KeyCode::Tab),
          [] { return KeyBindings::KeyOf(InputAction::MoveUp) == KeyCode::W; }},
         {SavedKeys::SettingsKey("MoveDown"), static_cast<int>(KeyCode::W),
-         [] { return KeyBindings::KeyOf(InputAction::MoveDown) == KeyCode::S &&
-                     KeyBindings::KeyOf(InputAction::MoveUp) == KeyCode::W; }},
+         [] {
+             return KeyBindings::KeyOf(InputAction::MoveDown) == KeyCode::S &&
+                    KeyBindings::KeyOf(InputAction::MoveUp) == KeyCode::W;
+         }},
     };
     for (const Case& c : cases) {
         SettingsStore::DeleteAll();

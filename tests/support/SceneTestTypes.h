@@ -155,8 +155,8 @@ class Seeker : public cab::Component {
 public:
     std::string lookFor;
     void OnDestroy() override {
-        Calls().push_back("Seeker " + std::string(cab::World::Current().Find(lookFor) ? "found " : "missed ") +
-                          lookFor);
+        Calls().push_back("Seeker " +
+                          std::string(cab::World::Current().Find(lookFor) ? "found " : "missed ") + lookFor);
     }
     CAB_COMPONENT(Seeker, cab::Component) { t.Field("lookFor", &Seeker::lookFor); }
 };

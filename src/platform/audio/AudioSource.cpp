@@ -12,7 +12,8 @@ namespace cab {
 namespace {
 
 bool SameParams(const AudioParams& a, const AudioParams& b) {
-    return a.volume == b.volume && a.pitch == b.pitch && a.loop == b.loop && a.mute == b.mute && a.channel == b.channel;
+    return a.volume == b.volume && a.pitch == b.pitch && a.loop == b.loop && a.mute == b.mute &&
+           a.channel == b.channel;
 }
 
 // Seconds a clip sounds at `pitch`; infinite at pitch 0 (the clip stands still).

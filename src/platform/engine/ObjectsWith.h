@@ -36,7 +36,8 @@ private:
             T* first = c->gameObject().template GetComponent<T>();
             if (first == c) placed.emplace_back(world_->ScenePlace(c->gameObject()), first);
         }
-        std::sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::sort(placed.begin(), placed.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
         items_.clear();
         for (auto& p : placed) items_.push_back(p.second);
         indexVersion_ = index.version;

@@ -193,7 +193,8 @@ void World::UnloadSceneObjects() {
     // A scene staged to follow this one (objects of an open batch) stays, and the going scene's
     // OnDisable and OnDestroy do not find it.
     for (Transform* r : roots_)
-        if (!r->gameObject().persistent_ && !r->gameObject().pendingBatch_) doomed.emplace_back(&r->gameObject());
+        if (!r->gameObject().persistent_ && !r->gameObject().pendingBatch_)
+            doomed.emplace_back(&r->gameObject());
     const bool hiding = hideBatch_;
     hideBatch_ = true;
     for (auto& d : doomed)

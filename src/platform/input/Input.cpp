@@ -33,7 +33,6 @@ struct InputState {
     InputDevice device = InputDevice::Keyboard;
 };
 
-
 InputState& S() {
     static InputState s;
     return s;
@@ -204,7 +203,7 @@ Json Named(E e) {
 }  // namespace
 
 void Input::SetAxis(std::string_view name, float value) {
-    if (value != value) value = 0;  // NaN from a broken device reads as centred
+    if (value != value) value = 0;              // NaN from a broken device reads as centred
     float& held = Axes().values[SlotOf(name)];  // an axis never set holds 0
     if (InputRecord::Listening() && held != value) InputRecord::Note({{"axis", name}, {"v", value}});
     held = value;

@@ -28,29 +28,108 @@ CAB_ENUM(TouchPhase, Began, Moved, Stationary, Ended, Canceled)
 // The keys the game can tell apart; the letters, digits and the rest after the arrows can be bound to
 // the player's actions (KeyBindings.h).
 enum class KeyCode {
-    None, Escape, Space, Return, Backspace, Tab, UpArrow, DownArrow, LeftArrow, RightArrow, A, B, C,
-    D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z, Alpha0, Alpha1, Alpha2,
-    Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9, Keypad0, Keypad1, Keypad2, Keypad3,
-    Keypad4, Keypad5, Keypad6, Keypad7, Keypad8, Keypad9, LeftShift, RightShift, LeftControl,
-    RightControl, LeftAlt, RightAlt, Comma, Period, Slash, Semicolon, Quote, LeftBracket,
-    RightBracket, Minus, Equals, Backslash, BackQuote
+    None,
+    Escape,
+    Space,
+    Return,
+    Backspace,
+    Tab,
+    UpArrow,
+    DownArrow,
+    LeftArrow,
+    RightArrow,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Alpha0,
+    Alpha1,
+    Alpha2,
+    Alpha3,
+    Alpha4,
+    Alpha5,
+    Alpha6,
+    Alpha7,
+    Alpha8,
+    Alpha9,
+    Keypad0,
+    Keypad1,
+    Keypad2,
+    Keypad3,
+    Keypad4,
+    Keypad5,
+    Keypad6,
+    Keypad7,
+    Keypad8,
+    Keypad9,
+    LeftShift,
+    RightShift,
+    LeftControl,
+    RightControl,
+    LeftAlt,
+    RightAlt,
+    Comma,
+    Period,
+    Slash,
+    Semicolon,
+    Quote,
+    LeftBracket,
+    RightBracket,
+    Minus,
+    Equals,
+    Backslash,
+    BackQuote
 };
-CAB_ENUM(KeyCode,
-         None, Escape, Space, Return, Backspace, Tab, UpArrow, DownArrow, LeftArrow, RightArrow, A,
-         B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z, Alpha0, Alpha1,
-         Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9, Keypad0, Keypad1, Keypad2,
-         Keypad3, Keypad4, Keypad5, Keypad6, Keypad7, Keypad8, Keypad9, LeftShift, RightShift,
-         LeftControl, RightControl, LeftAlt, RightAlt, Comma, Period, Slash, Semicolon, Quote,
-         LeftBracket, RightBracket, Minus, Equals, Backslash, BackQuote)
+CAB_ENUM(KeyCode, None, Escape, Space, Return, Backspace, Tab, UpArrow, DownArrow, LeftArrow, RightArrow, A,
+         B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z, Alpha0, Alpha1, Alpha2,
+         Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9, Keypad0, Keypad1, Keypad2, Keypad3, Keypad4,
+         Keypad5, Keypad6, Keypad7, Keypad8, Keypad9, LeftShift, RightShift, LeftControl, RightControl,
+         LeftAlt, RightAlt, Comma, Period, Slash, Semicolon, Quote, LeftBracket, RightBracket, Minus, Equals,
+         Backslash, BackQuote)
 
 // A game controller's buttons and axes, by their place on the pad (the names of the common layout:
 // A is the bottom face button, Start the right middle one).
 enum class PadButton {
-    A, B, X, Y, Back, Guide, Start, LeftStick, RightStick, LeftShoulder, RightShoulder,
-    DpadUp, DpadDown, DpadLeft, DpadRight
+    A,
+    B,
+    X,
+    Y,
+    Back,
+    Guide,
+    Start,
+    LeftStick,
+    RightStick,
+    LeftShoulder,
+    RightShoulder,
+    DpadUp,
+    DpadDown,
+    DpadLeft,
+    DpadRight
 };
-CAB_ENUM(PadButton, A, B, X, Y, Back, Guide, Start, LeftStick, RightStick, LeftShoulder, RightShoulder, DpadUp,
-         DpadDown, DpadLeft, DpadRight)
+CAB_ENUM(PadButton, A, B, X, Y, Back, Guide, Start, LeftStick, RightStick, LeftShoulder, RightShoulder,
+         DpadUp, DpadDown, DpadLeft, DpadRight)
 
 // Sticks read -1..1 with y up (pushed forward is +1); triggers 0..1.
 enum class PadAxis { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger };
@@ -89,10 +168,10 @@ public:
     static float GetAxisRaw(std::string_view name);  // the value as fed
     static float GetAxis(Axis axis);
     static float GetAxisRaw(Axis axis);
-    static bool GetMouseButton(int button);          // held
-    static bool GetMouseButtonDown(int button);      // pressed this tick
-    static bool GetMouseButtonUp(int button);        // released this tick
-    static Vector3 mousePosition();                  // pixels, bottom-left origin, z = 0
+    static bool GetMouseButton(int button);      // held
+    static bool GetMouseButtonDown(int button);  // pressed this tick
+    static bool GetMouseButtonUp(int button);    // released this tick
+    static Vector3 mousePosition();              // pixels, bottom-left origin, z = 0
     static int touchCount();
     // Touch i of touchCount(); a default Touch (and an error line) when out of range.
     static Touch GetTouch(int index);

@@ -89,8 +89,10 @@ DebugState& State() {
         auto* state = new DebugState;
         state->console->set_pattern("[%H:%M:%S.%e] [%l] %v");
         LogLevel start = LogLevel::Warning;
-        if (const char* env = std::getenv("CABINORA_LOG_LEVEL"); env && *env && !Debug::ParseLevel(env, start))
-            std::fprintf(stderr, "CABINORA_LOG_LEVEL=%s is not a log level (info, warning, error); using warning\n",
+        if (const char* env = std::getenv("CABINORA_LOG_LEVEL");
+            env && *env && !Debug::ParseLevel(env, start))
+            std::fprintf(stderr,
+                         "CABINORA_LOG_LEVEL=%s is not a log level (info, warning, error); using warning\n",
                          env);
         state->consoleLevel = start;
         state->console->set_level(ToSpdlog(start));
@@ -98,7 +100,6 @@ DebugState& State() {
     }();
     return *s;
 }
-
 
 // The logger for the current data folder; a moved folder gets its run log reopened there.
 // `failure` receives why the run log could not be opened, once per folder.
@@ -233,10 +234,14 @@ LogLevel Debug::ConsoleLevel() {
 bool Debug::ParseLevel(std::string_view name, LogLevel& out) {
     std::string lower(name);
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (lower == "info" || lower == "verbose") out = LogLevel::Info;
-    else if (lower == "warning" || lower == "warn") out = LogLevel::Warning;
-    else if (lower == "error") out = LogLevel::Error;
-    else return false;
+    if (lower == "info" || lower == "verbose")
+        out = LogLevel::Info;
+    else if (lower == "warning" || lower == "warn")
+        out = LogLevel::Warning;
+    else if (lower == "error")
+        out = LogLevel::Error;
+    else
+        return false;
     return true;
 }
 

@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
-#include <map>
 #include <cstdio>
 #include <ctime>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <set>

@@ -85,7 +85,7 @@ private:
     const ClassInfo* class_ = nullptr;  // GetClass(), kept when attached: lookups read it without a call
     bool enabled_ = true;
     bool awoken_ = false;
-    bool live_ = false;  // OnEnable ran and OnDisable has not yet
+    bool live_ = false;    // OnEnable ran and OnDisable has not yet
     bool listed_ = false;  // in the World's per-tick lists its callbacks call for
     bool started_ = false;
     bool destroying_ = false;

@@ -13,7 +13,8 @@ std::shared_ptr<const SourceFile> SceneFileCache::File(const std::string& path, 
     const Stamp stamp = Stamp::Of(text);
     {
         std::lock_guard lock(mutex_);
-        if (auto it = files_.find(path); it != files_.end() && it->second.stamp == stamp) return it->second.file;
+        if (auto it = files_.find(path); it != files_.end() && it->second.stamp == stamp)
+            return it->second.file;
     }
     std::shared_ptr<const SourceFile> parsed = parse(text);
     std::lock_guard lock(mutex_);

@@ -32,7 +32,8 @@ public:
 
     // The parse of `text`, read from the file `path`: the kept one when the text is the same as last
     // time, else `parse(text)`, which is kept. Throws what `parse` throws (and keeps nothing then).
-    std::shared_ptr<const SourceFile> File(const std::string& path, std::string_view text, const Parse& parse);
+    std::shared_ptr<const SourceFile> File(const std::string& path, std::string_view text,
+                                           const Parse& parse);
 
     // A model and the files read to make it, in the order read.
     struct KeptModel {

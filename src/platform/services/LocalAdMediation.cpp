@@ -251,8 +251,9 @@ bool LocalAdMediation::FinishShow(std::uint64_t showingId, bool byPlayer) {
                         With(InfoFields(info), {{"label", reward->label}, {"amount", reward->amount}}));
         if (std::bernoulli_distribution(settings_.rewardRepeatRate)(random_)) {
             journal_.Record("reward_repeated", InfoFields(info));
-            worker_.PostAt(Clock::Get().Now() + kRepeatedRewardDelay,
-                           [this, info, again = *reward] { Events(info.format).rewardEarned.Emit(info, again); });
+            worker_.PostAt(Clock::Get().Now() + kRepeatedRewardDelay, [this, info, again = *reward] {
+                Events(info.format).rewardEarned.Emit(info, again);
+            });
         }
     }
     journal_.Record(

@@ -36,8 +36,9 @@ void ScrollRect::ScrollBy(Vector2 delta) {
             SetVerticalNormalizedPosition(verticalNormalizedPosition() - delta.y / range.y);
     }
     if (noting)
-        InputRecord::NoteOn("scroll", gameObject(),
-                            {{"to", Json::array({horizontalNormalizedPosition(), verticalNormalizedPosition()})}});
+        InputRecord::NoteOn(
+            "scroll", gameObject(),
+            {{"to", Json::array({horizontalNormalizedPosition(), verticalNormalizedPosition()})}});
 }
 
 float ScrollRect::verticalNormalizedPosition() const {

@@ -122,7 +122,8 @@ TEST(DebugTest, TheConsoleShowsItsLevelAndUpWhileTheRunLogKeepsEveryLine) {
     EXPECT_EQ(console.find("hidden warning line"), std::string::npos);
     EXPECT_NE(console.find("shown error line"), std::string::npos);
     const std::string file = RunLog();
-    for (const char* line : {"quiet info line", "loud warning line", "hidden warning line", "shown error line"})
+    for (const char* line :
+         {"quiet info line", "loud warning line", "hidden warning line", "shown error line"})
         EXPECT_NE(file.find(line), std::string::npos) << line;
 
     LogLevel level = LogLevel::Error;

@@ -34,7 +34,8 @@ protected:
     // What a walk finds, as components.
     std::vector<Seat*> Walk() {
         std::vector<Seat*> out;
-        for (SceneObject* o : world.FindAllWithComponent(ClassOf<Seat>(), true)) out.push_back(o->GetComponent<Seat>());
+        for (SceneObject* o : world.FindAllWithComponent(ClassOf<Seat>(), true))
+            out.push_back(o->GetComponent<Seat>());
         return out;
     }
     World world;
@@ -63,7 +64,7 @@ TEST_F(ObjectsWithTest, KeptListIsWhatAWalkFindsThroughEveryKindOfChange) {
         [&] { a0->transform().SetSiblingIndex(0); },
         [&] { rowA->transform().SetSiblingIndex(0); },
         [&] { b1->transform().SetParent(&rowA->transform()); },
-        [&] { rowA->SetActive(false); },  // inactive ones stay in the list
+        [&] { rowA->SetActive(false); },                   // inactive ones stay in the list
         [&] { world.Destroy(a0->GetComponent<Seat>()); },  // the second of A0 is its first now
         [&] { world.Destroy(a1); },
         [&] { Make("Spare")->AddComponent<WindowSeat>(); },

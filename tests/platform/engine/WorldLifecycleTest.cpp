@@ -393,7 +393,8 @@ TEST_F(WorldLifecycleTest, UpdatesKeepSceneOrderThroughManyActivationsClonesAndD
         }
         const Lines want = expected();
         world.Tick();
-        ASSERT_EQ(CallLog::TakeWithout({"Late", "able", "Start", "Awake", "Destroy"}), want) << "step " << step;
+        ASSERT_EQ(CallLog::TakeWithout({"Late", "able", "Start", "Awake", "Destroy"}), want)
+            << "step " << step;
     }
 }
 

@@ -43,8 +43,8 @@ TEST_F(KeyBindingsTest, BindingSwapsOrRefusesAsTheKeysAllow) {
     const Case cases[] = {
         {"a free key", InputAction::MoveUp, KeyCode::E, Outcome::Bound, KeyCode::E, InputAction::MoveDown,
          KeyCode::S},
-        {"its own key", InputAction::MoveLeft, KeyCode::A, Outcome::Unchanged, KeyCode::A, InputAction::MoveRight,
-         KeyCode::D},
+        {"its own key", InputAction::MoveLeft, KeyCode::A, Outcome::Unchanged, KeyCode::A,
+         InputAction::MoveRight, KeyCode::D},
         {"another walking key: swapped", InputAction::MoveUp, KeyCode::D, Outcome::Swapped, KeyCode::D,
          InputAction::MoveRight, KeyCode::W},
         {"a walking key for the pause: swapped would put walking on Escape", InputAction::Pause, KeyCode::W,
@@ -55,8 +55,8 @@ TEST_F(KeyBindingsTest, BindingSwapsOrRefusesAsTheKeysAllow) {
          InputAction::Pause, KeyCode::Escape},
         {"Return for the pause", InputAction::Pause, KeyCode::Return, Outcome::Refused, KeyCode::Escape,
          InputAction::MoveUp, KeyCode::W},
-        {"a free key for the pause", InputAction::Pause, KeyCode::P, Outcome::Bound, KeyCode::P, InputAction::MoveUp,
-         KeyCode::W},
+        {"a free key for the pause", InputAction::Pause, KeyCode::P, Outcome::Bound, KeyCode::P,
+         InputAction::MoveUp, KeyCode::W},
         {"no key", InputAction::MoveUp, KeyCode::None, Outcome::Refused, KeyCode::W, InputAction::MoveDown,
          KeyCode::S},
     };
@@ -101,8 +101,12 @@ TEST_F(KeyBindingsTest, HeldAndDownFollowTheBoundKey) {
 
 TEST_F(KeyBindingsTest, KeysAreNamedAsAPlayerReadsThem) {
     const std::pair<KeyCode, const char*> names[] = {
-        {KeyCode::W, "W"},           {KeyCode::Alpha7, "7"},          {KeyCode::Keypad3, "Keypad 3"},
-        {KeyCode::Escape, "Escape"}, {KeyCode::LeftShift, "Left Shift"}, {KeyCode::Semicolon, ";"},
+        {KeyCode::W, "W"},
+        {KeyCode::Alpha7, "7"},
+        {KeyCode::Keypad3, "Keypad 3"},
+        {KeyCode::Escape, "Escape"},
+        {KeyCode::LeftShift, "Left Shift"},
+        {KeyCode::Semicolon, ";"},
         {KeyCode::UpArrow, "Up"},
     };
     for (auto [key, name] : names) EXPECT_EQ(KeyBindings::KeyName(key), name);

@@ -7,8 +7,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <glm/gtc/epsilon.hpp>
+#include <memory>
 
 #include "platform/LogCapture.h"
 #include "platform/physics/Collider.h"
@@ -436,14 +436,15 @@ protected:
         std::filesystem::remove_all(dir);
         SceneLoaderTest::TearDown();
     }
+
 public:
     static std::string Scene(int count) {
         return R"({"name": "S", "objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"count": )" +
                std::to_string(count) + R"(}}]}, {"prefab": "P", "name": "B"}]})";
     }
     static std::string Prefab(int count) {
-        return R"({"name": "P", "components": [{"type": "Probe", "fields": {"count": )" + std::to_string(count) +
-               "}}]}";
+        return R"({"name": "P", "components": [{"type": "Probe", "fields": {"count": )" +
+               std::to_string(count) + "}}]}";
     }
 
 protected:
@@ -514,9 +515,15 @@ INSTANTIATE_TEST_SUITE_P(
     Files, SceneRewrite,
     ::testing::Values(Rewrite{"scene", "scenes/S.json", SceneKeepingTest::Scene(7), {7, 1}},
                       Rewrite{"prefab", "prefabs/P.json", SceneKeepingTest::Prefab(7), {1, 7}},
-                      Rewrite{"scene_broken", "scenes/S.json", "[" + SceneKeepingTest::Scene(1).substr(1), {0, 0},
+                      Rewrite{"scene_broken",
+                              "scenes/S.json",
+                              "[" + SceneKeepingTest::Scene(1).substr(1),
+                              {0, 0},
                               "malformed JSON"},
-                      Rewrite{"prefab_broken", "prefabs/P.json", SceneKeepingTest::Prefab(1).substr(1) + "}", {0, 0},
+                      Rewrite{"prefab_broken",
+                              "prefabs/P.json",
+                              SceneKeepingTest::Prefab(1).substr(1) + "}",
+                              {0, 0},
                               "malformed JSON"}),
     [](const auto& info) { return std::string(info.param.name); });
 

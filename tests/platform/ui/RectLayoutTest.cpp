@@ -126,10 +126,10 @@ TEST_F(RectLayoutTest, TextScaleAndMinimumScaleSetTheCanvasSize) {
         {1280, 720, 1.5f, 0, 1.5f},
         {1280, 720, 1.25f, 1, 1.25f},
         {640, 480, 1, 0, 0.5f},
-        {640, 480, 1, 1, 1},         // the floor keeps units as large as pixels
-        {640, 480, 1.5f, 1, 1},      // the floor already does more than the text size
+        {640, 480, 1, 1, 1},     // the floor keeps units as large as pixels
+        {640, 480, 1.5f, 1, 1},  // the floor already does more than the text size
         {1920, 1080, 1.5f, 1, 2.25f},
-        {1280, 720, -2, 0, 1},       // not a text size: as made
+        {1280, 720, -2, 0, 1},  // not a text size: as made
         {1280, 720, std::nanf(""), 0, 1},
     };
     for (const auto& c : cases) {
@@ -149,8 +149,8 @@ TEST_F(RectLayoutTest, TextScaleAndMinimumScaleSetTheCanvasSize) {
 // A compact placement takes over while the canvas is narrow (a small screen, or a large text size),
 // and gives the object back the place it had, whatever that was, when it widens again.
 TEST_F(RectLayoutTest, CompactPlacementFollowsTheCanvasWidth) {
-    RectTransform* rt = AddRect("Meter", &canvasObject->transform(), {.5f, 1}, {.5f, 1}, {.5f, 1}, {0, -12},
-                                {344, 42});
+    RectTransform* rt =
+        AddRect("Meter", &canvasObject->transform(), {.5f, 1}, {.5f, 1}, {.5f, 1}, {0, -12}, {344, 42});
     auto* compact = rt->gameObject().AddComponent<CompactPlacement>();
     compact->belowWidth = 1100;
     compact->anchorMin = compact->anchorMax = compact->pivot = {0, 1};
@@ -379,7 +379,8 @@ TEST_F(RectLayoutTest, PerFrameLayoutFollowsEveryChangeAfterQuietFrames) {
         SceneObject* last = world->Instantiate(b->gameObject(), p);
         last->GetComponent<RectTransform>()->anchoredPosition = {7, 7};
         world->Tick();
-        ExpectRect(last->GetComponent<RectTransform>()->ScreenRect(), 0, 720 - (5 + 20 + 10 + 50 + 10) - 20, 200, 20);
+        ExpectRect(last->GetComponent<RectTransform>()->ScreenRect(), 0, 720 - (5 + 20 + 10 + 50 + 10) - 20,
+                   200, 20);
         world->Destroy(last);
         world->Tick();
     }
