@@ -29,10 +29,22 @@ void DeviceHint::Start() {
 }
 
 void DeviceHint::Update() {
-    std::string want = Wanted();
-    if (started_ && want == shown_) return;
+    // Asked every tick: the text is made again only when what it names has changed (the device in
+    // use, the pad's name or the player's keys).
+    const cab::InputDevice device = cab::Input::activeDevice();
+    const std::string& pad = cab::Input::activeDeviceName();
+    std::array<cab::KeyCode, cab::KeyBindings::kActions> keys{};
+    for (size_t i = 0; i < keys.size(); ++i) keys[i] = cab::KeyBindings::KeyOf(cab::KeyBindings::kAll[i]);
+    if (named_ && device == device_ && keys == keys_ && pad == pad_) return;
     auto* text = gameObject().GetComponent<cab::Text>();
-    if (!text) return;
-    shown_ = std::move(want);
-    text->text = shown_;
+    if (!started_ || !text) return;
+    std::string want = Wanted();
+    if (want != shown_) {
+        shown_ = std::move(want);
+        text->text = shown_;
+    }
+    named_ = true;
+    device_ = device;
+    keys_ = keys;
+    if (pad != pad_) pad_ = pad;
 }
