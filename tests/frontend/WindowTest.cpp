@@ -8,6 +8,7 @@
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
+#include "support/SdlMouse.h"
 
 namespace cab::testing {
 namespace {
@@ -53,22 +54,7 @@ protected:
     Uint32 WindowId() { return SDL_GetWindowID(fe->window().sdl()); }
 
     void Mouse(Uint32 type, int x, int y) {
-        SDL_Event e{};
-        e.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.windowID = WindowId();
-            e.motion.x = x;
-            e.motion.y = y;
-            e.motion.state = SDL_BUTTON_LMASK;
-        } else {
-            e.button.windowID = WindowId();
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            e.button.clicks = 1;
-            e.button.x = x;
-            e.button.y = y;
-        }
-        SDL_PushEvent(&e);
+        cab::testing::PushMouse(WindowId(), type, x, y);
         fe->PumpEvents();
     }
 

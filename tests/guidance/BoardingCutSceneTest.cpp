@@ -21,14 +21,7 @@ protected:
     void SetUp() override {
         cab::SettingsStore::DeleteAll();
         ConstantClass::ResetToInitial();
-        cab::app::HostOptions ho;
-        ho.manualClock = true;
-        host = std::make_unique<cab::app::GameHost>(ho);
-        std::string error;
-        ASSERT_TRUE(host->LoadScene("TutorialMode", &error)) << error;
-        walkers = host->world().Find("Passengers/Walkers");
-        arrivals = host->world().Find("Passengers/Arrivals");
-        ASSERT_TRUE(walkers && arrivals);
+        ASSERT_NO_FATAL_FAILURE(StartTutorial());
         ASSERT_GE(walkers->transform().childCount(), 2);
         ASSERT_EQ(walkers->transform().childCount(), arrivals->transform().childCount());
     }
@@ -37,6 +30,18 @@ protected:
         cab::SettingsStore::DeleteAll();
         ConstantClass::ResetToInitial();
         cab::Time::timeScale = 1;
+    }
+    // The tutorial flight on a new host, its walking and its seated passengers found.
+    void StartTutorial() {
+        host.reset();
+        cab::app::HostOptions ho;
+        ho.manualClock = true;
+        host = std::make_unique<cab::app::GameHost>(ho);
+        std::string error;
+        ASSERT_TRUE(host->LoadScene("TutorialMode", &error)) << error;
+        walkers = host->world().Find("Passengers/Walkers");
+        arrivals = host->world().Find("Passengers/Arrivals");
+        ASSERT_TRUE(walkers && arrivals);
     }
     void Ticks(int n) {
         for (int k = 0; k < n; ++k) host->Tick();
@@ -111,13 +116,7 @@ TEST_F(BoardingCutSceneTest, SkippedWhileTheyWalkEveryoneIsSeated) {
 TEST_F(BoardingCutSceneTest, SeenBeforeItIsPassedOverWithEveryoneSeated) {
     host.reset();
     cab::SettingsStore::SetInt("Cutscene", 1);
-    cab::app::HostOptions ho;
-    ho.manualClock = true;
-    host = std::make_unique<cab::app::GameHost>(ho);
-    std::string error;
-    ASSERT_TRUE(host->LoadScene("TutorialMode", &error)) << error;
-    walkers = host->world().Find("Passengers/Walkers");
-    arrivals = host->world().Find("Passengers/Arrivals");
+    ASSERT_NO_FATAL_FAILURE(StartTutorial());
     Ticks(3);
     EXPECT_FALSE(Shown("CutSceneUI"));
     ExpectAllSeated();

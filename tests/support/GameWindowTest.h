@@ -28,6 +28,7 @@
 #include "platform/io/Application.h"
 #include "platform/ui/Canvas.h"
 #include "state/ConstantClass.h"
+#include "support/SdlMouse.h"
 #include "support/VirtualDisplay.h"
 
 namespace cab::testing {
@@ -110,23 +111,7 @@ protected:
     // A mouse event on the window at (x, y) pixels from its top-left corner, handed to the window at
     // once; a motion holds the left button.
     void Mouse(Uint32 type, int x, int y) {
-        SDL_Event e{};
-        e.type = type;
-        const Uint32 id = SDL_GetWindowID(fe->window().sdl());
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.windowID = id;
-            e.motion.x = x;
-            e.motion.y = y;
-            e.motion.state = SDL_BUTTON_LMASK;
-        } else {
-            e.button.windowID = id;
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            e.button.clicks = 1;
-            e.button.x = x;
-            e.button.y = y;
-        }
-        SDL_PushEvent(&e);
+        PushMouse(SDL_GetWindowID(fe->window().sdl()), type, x, y);
         fe->PumpEvents();
     }
     // A left click at (x, y): pressed and let go. What it presses is what the last frame drew.
